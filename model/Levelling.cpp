@@ -1,0 +1,200 @@
+#include "Levelling.h"
+
+#include <cmath>
+#include <limits>
+
+namespace levelling {
+namespace {
+
+using Line = std::string;
+
+// Experience sums only meet the 32-bit thresholds in LevelByExp, so
+// saturating at the 64-bit ends gives the same level as the exact sum.
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<std::int64_t>::max()
+                     : std::numeric_limits<std::int64_t>::min();
+    return sum;
+}
+
+// A floating-point step whose result left the extended range fails the way
+// the calculation reports it.
+Result<Extended> checked(Extended value) {
+    if (std::isinf(value)) return Result<Extended>::failure(std::string(kOverflow));
+    if (std::isnan(value)) return Result<Extended>::failure(std::string(kInvalidOperation));
+    return value;
+}
+
+// round(hours × rate) as a whole amount of experience.
+Result<std::int64_t> gainOver(Extended hours, std::int64_t rate) {
+    const auto product = checked(hours * static_cast<Extended>(rate));
+    if (!product.ok()) return Result<std::int64_t>::failure(product.error());
+    return RoundHalfEven(product.value());
+}
+
+std::string gainLine(std::string_view who, std::int64_t gain, int newLevel, int shownLevel) {
+    Line line(who);
+    line += " получит ";
+    line += IntToStr(gain);
+    line += " опыта";
+    if (newLevel != shownLevel) {
+        line += " и станет ";
+        line += IntToStr(newLevel);
+        line += " лвлом";
+    }
+    return line;
+}
+
+} // namespace
+
+Rates ComputeRates(std::int64_t a, int skill, bool stab, bool cook) {
+    Rates rates{a + (a * skill * 5) / 100, a};
+    if (stab) {
+        rates.char_rate = a * 2;
+        rates.pet_rate *= 2;
+    }
+    if (cook) rates.pet_rate += a / 2;
+    return rates;
+}
+
+std::string ErrorBoxText(const std::string &message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return message + '.';
+    return message;
+}
+
+void Levelling::FormCreate(Controls &controls, const std::filesystem::path &iniPath) {
+    exp_table = LoadLevelTable(iniPath);
+    pet_levelChange(controls);
+    pet_level_futureChange(controls);
+    base_exp_per_hour = 0;
+}
+
+void Levelling::pet_levelChange(Controls &controls) const {
+    controls.SetText(Field::pet_exp,
+                     IntToStr(exp_table.Threshold(controls.Value(Field::pet_level))));
+}
+
+void Levelling::pet_level_futureChange(Controls &controls) const {
+    controls.SetText(Field::pet_exp_future,
+                     IntToStr(exp_table.Threshold(controls.Value(Field::pet_level_future))));
+}
+
+void Levelling::char_levelChange(Controls &controls) const {
+    controls.SetText(Field::char_level_exp,
+                     IntToStr(exp_table.Threshold(controls.Value(Field::char_level))));
+}
+
+bool Levelling::pet_levelExit(Controls &controls) const {
+    const std::int64_t current = controls.Value(Field::pet_level);
+    if (current >= controls.Value(Field::pet_level_future))
+        controls.SetValue(Field::pet_level_future, current + 1);
+    return !IsNumber(controls.Text(Field::pet_level));
+}
+
+bool Levelling::pet_level_futureExit(Controls &controls) const {
+    const std::int64_t desired = controls.Value(Field::pet_level_future);
+    if (controls.Value(Field::pet_level) >= desired)
+        controls.SetValue(Field::pet_level, desired - 1);
+    return !IsNumber(controls.Text(Field::pet_level_future));
+}
+
+bool Levelling::char_levelExit(Controls &controls) const {
+    return !IsNumber(controls.Text(Field::char_level));
+}
+
+void Levelling::exp_per_hourChange(Controls &controls) {
+    const auto perHour = StrToInt(controls.Text(Field::exp_per_hour));
+    if (perHour.ok()) base_exp_per_hour = perHour.value();
+}
+
+void Levelling::exp_per_mobChange(Controls &controls) {
+    const auto perMob = StrToInt(controls.Text(Field::exp_per_mob));
+    if (!perMob.ok() || !IsNumber(controls.Text(Field::seconds_per_mob))) return;
+    if (StrToInt(controls.Text(Field::seconds_per_mob)).value() <= 0)
+        controls.SetText(Field::seconds_per_mob, "10");
+    const auto seconds = StrToInt(controls.Text(Field::seconds_per_mob));
+    if (!seconds.ok() || seconds.value() <= 0) return; // only a field that rejects "10"
+    base_exp_per_hour = std::int64_t{perMob.value()} * 3600 / seconds.value();
+}
+
+void Levelling::Normalise(Controls &controls) {
+    if (controls.ActivePage(Pages::PageControl1) == 0) {
+        const auto perHour = StrToInt(controls.Text(Field::exp_per_hour));
+        if (!perHour.ok()) return;
+        if (perHour.value() <= 0) controls.SetText(Field::exp_per_hour, "0");
+        const auto again = StrToInt(controls.Text(Field::exp_per_hour));
+        if (again.ok()) base_exp_per_hour = again.value();
+        return;
+    }
+    if (!IsNumber(controls.Text(Field::exp_per_mob)) ||
+        !IsNumber(controls.Text(Field::seconds_per_mob)))
+        return;
+    if (StrToInt(controls.Text(Field::seconds_per_mob)).value() <= 0)
+        controls.SetText(Field::seconds_per_mob, "10");
+    if (StrToInt(controls.Text(Field::exp_per_mob)).value() <= 0)
+        controls.SetText(Field::exp_per_mob, "0");
+    const auto perMob = StrToInt(controls.Text(Field::exp_per_mob));
+    const auto seconds = StrToInt(controls.Text(Field::seconds_per_mob));
+    if (perMob.ok() && seconds.ok() && seconds.value() > 0)
+        base_exp_per_hour = std::int64_t{perMob.value()} * 3600 / seconds.value();
+}
+
+std::optional<std::string> Levelling::Calculate(Controls &controls) {
+    Normalise(controls);
+
+    const std::int64_t a = base_exp_per_hour;
+    const int skill = controls.SkillIndex();
+    const bool stab = controls.Checked(Check::stab);
+    const bool cook = controls.Checked(Check::cook);
+    const Rates rates = ComputeRates(a, skill, stab, cook);
+
+    const auto hours = StrToFloat(controls.Text(Field::hours_of_farm), m_separator);
+    if (!hours.ok()) return hours.error();
+    const auto timeGain = gainOver(hours.value(), rates.pet_rate);
+    if (!timeGain.ok()) return timeGain.error();
+
+    if (a <= 0) {
+        controls.ClearLines();
+        controls.AddLine(a < 0 ? "Хватит сливаться" : "Вы не получаете опыта");
+        return std::nullopt;
+    }
+
+    controls.ClearLines();
+    Extended t = 0.0L;
+    if (controls.ActivePage(Pages::PageControl2) == 0) {
+        controls.AddLine("В час ваш пет будет получать " + IntToStr(rates.pet_rate) + " опыта");
+        const auto future = StrToFloat(controls.Text(Field::pet_exp_future), m_separator);
+        if (!future.ok()) return future.error();
+        const auto current = StrToFloat(controls.Text(Field::pet_exp), m_separator);
+        if (!current.ok()) return current.error();
+        const auto difference = checked(future.value() - current.value());
+        if (!difference.ok()) return difference.error();
+        t = difference.value() / static_cast<Extended>(rates.pet_rate);
+        controls.AddLine("Он прокачается с " + IntToStr(controls.Value(Field::pet_level)) +
+                         " до " + IntToStr(controls.Value(Field::pet_level_future)) +
+                         " примерно за " + FormatHours(t, m_separator) + " часов");
+    } else {
+        controls.AddLine("За время кача:");
+        const auto typed = StrToFloat(controls.Text(Field::hours_of_farm), m_separator);
+        if (!typed.ok()) return typed.error();
+        t = typed.value();
+        const auto petExp = StrToInt(controls.Text(Field::pet_exp));
+        if (!petExp.ok()) return petExp.error();
+        const int level = exp_table.LevelByExp(saturatingAdd(timeGain.value(), petExp.value()));
+        controls.AddLine(
+            gainLine("Ваш пет", timeGain.value(), level, controls.Value(Field::pet_level)));
+    }
+
+    const auto charExp = StrToInt(controls.Text(Field::char_level_exp));
+    if (!charExp.ok()) return charExp.error();
+    const auto charGain = gainOver(t, rates.char_rate);
+    if (!charGain.ok()) return charGain.error();
+    const int level = exp_table.LevelByExp(saturatingAdd(charExp.value(), charGain.value()));
+    controls.AddLine(
+        gainLine("Ваш персонаж", charGain.value(), level, controls.Value(Field::char_level)));
+    return std::nullopt;
+}
+
+} // namespace levelling

@@ -1,0 +1,80 @@
+// The levelling model: the program-wide state and every reaction that
+// computes something.
+//
+// Data flow: FormCreate fills `exp_table` from "exp.ini" once; the income
+// fields' change reactions keep `base_exp_per_hour` current while the user
+// types; the level fields' reactions show thresholds and keep the current and
+// desired pet levels apart; Calculate repairs the income fields (Normalise),
+// applies the bonuses (Rates) and writes the report into the memo. Inputs are
+// read from the window through Controls at the moment they are needed.
+//
+// All experience arithmetic is carried in 64 bits, so no income, gain or sum
+// ever wraps; hours are extended values.
+#pragma once
+
+#include "Controls.h"
+#include "LevelTable.h"
+#include "NumberText.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace levelling {
+
+// Experience per hour after bonuses.
+struct Rates {
+    std::int64_t pet_rate;
+    std::int64_t char_rate;
+};
+
+// Base `a`, skill level `skill` (0 … 10, +5 % each), stabiliser doubling pet
+// and character, cookie adding half the bare base to the pet after doubling.
+Rates ComputeRates(std::int64_t a, int skill, bool stab, bool cook);
+
+// The error box's text: the message with a full stop appended, unless it
+// already ends in one or in a character that sorts before it.
+std::string ErrorBoxText(const std::string &message);
+
+class Levelling {
+  public:
+    LevelTable exp_table;
+    std::int64_t base_exp_per_hour = 0;
+
+    // The user's decimal separator, for every decimal read or written.
+    char32_t DecimalSeparator() const { return m_separator; }
+    void SetDecimalSeparator(char32_t separator) { m_separator = separator; }
+
+    // Loads the table, shows the thresholds of both pet levels, zeroes the base.
+    void FormCreate(Controls &controls, const std::filesystem::path &iniPath);
+
+    // Level fields: show the threshold of the chosen level beside it.
+    void pet_levelChange(Controls &controls) const;
+    void pet_level_futureChange(Controls &controls) const;
+    void char_levelChange(Controls &controls) const;
+
+    // Leaving a level field: keep the desired pet level above the current one.
+    // The answer is true when the field does not hold a number, so the window
+    // must warn and return the focus to it.
+    bool pet_levelExit(Controls &controls) const;
+    bool pet_level_futureExit(Controls &controls) const;
+    bool char_levelExit(Controls &controls) const;
+
+    // Income fields: take the typed income up when it is a number.
+    void exp_per_hourChange(Controls &controls);
+    void exp_per_mobChange(Controls &controls);
+
+    // Repairs the visible income tab's fields and recomputes the base.
+    void Normalise(Controls &controls);
+
+    // The whole calculation into the report memo. On a refused conversion or a
+    // failed floating-point operation it stops where it stands and answers the
+    // error's message; what was done before stays done.
+    std::optional<std::string> Calculate(Controls &controls);
+
+  private:
+    char32_t m_separator = U'.';
+};
+
+} // namespace levelling

@@ -1,0 +1,277 @@
+#include "NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#if defined(__GLIBC__)
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+#endif
+
+namespace levelling {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string quoted(std::string_view text, std::string_view tail) {
+    std::string message;
+    message.reserve(text.size() + tail.size() + 2);
+    message += '\'';
+    message += text;
+    message += '\'';
+    message += tail;
+    return message;
+}
+
+Result<std::int32_t> notInteger(std::string_view text) {
+    return Result<std::int32_t>::failure(quoted(text, " is not a valid integer value"));
+}
+
+Result<Extended> notFloat(std::string_view text) {
+    return Result<Extended>::failure(quoted(text, " is not a valid floating point value"));
+}
+
+std::size_t skipSpaces(std::string_view text, std::size_t pos) {
+    while (pos < text.size() && text[pos] == ' ') ++pos;
+    return pos;
+}
+
+// A value beyond the extended range in the downward direction: the nearest
+// representable tiny value, or zero where the library cannot tell it.
+Extended underflowValue(const std::string &canonical) {
+#if defined(__GLIBC__)
+    // strtold_l with a private "C" locale rounds correctly into the subnormal
+    // range without touching the process's locale.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    if (cLocale != locale_t{}) return strtold_l(canonical.c_str(), nullptr, cLocale);
+#endif
+    (void)canonical;
+    return 0.0L;
+}
+
+} // namespace
+
+Result<std::int32_t> StrToInt(std::string_view text) {
+    std::size_t pos = skipSpaces(text, 0);
+    const std::size_t n = text.size();
+    bool hex = false;
+    if (pos < n && (text[pos] == '$' || text[pos] == 'x' || text[pos] == 'X')) {
+        hex = true;
+        ++pos;
+    } else if (pos + 1 < n && text[pos] == '0' && (text[pos + 1] == 'x' || text[pos + 1] == 'X')) {
+        hex = true;
+        pos += 2;
+    }
+
+    if (hex) {
+        std::uint64_t value = 0;
+        const std::size_t first = pos;
+        for (int d; pos < n && (d = hexDigit(text[pos])) >= 0; ++pos) {
+            value = value * 16 + static_cast<std::uint64_t>(d);
+            if (value > 0xFFFFFFFFu) return notInteger(text);
+        }
+        if (pos == first || pos != n) return notInteger(text);
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+    }
+
+    bool negative = false;
+    if (pos < n && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
+    std::uint64_t value = 0;
+    const std::size_t first = pos;
+    for (; pos < n && isDigit(text[pos]); ++pos) {
+        value = value * 10 + static_cast<std::uint64_t>(text[pos] - '0');
+        if (value > limit) return notInteger(text);
+    }
+    if (pos == first || pos != n) return notInteger(text);
+    const auto magnitude = static_cast<std::int64_t>(value);
+    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+bool IsNumber(std::string_view text) { return StrToInt(text).ok(); }
+
+std::string SeparatorText(char32_t separator) {
+    std::string out;
+    const auto c = static_cast<std::uint32_t>(separator);
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | ((c >> 18) & 0x07));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+Result<Extended> StrToFloat(std::string_view text, char32_t separator) {
+    const std::string sep = SeparatorText(separator);
+    const std::size_t n = text.size();
+    std::size_t pos = skipSpaces(text, 0);
+
+    bool negative = false;
+    if (pos < n && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    const std::size_t intBegin = pos;
+    while (pos < n && isDigit(text[pos])) ++pos;
+    const std::string_view intDigits = text.substr(intBegin, pos - intBegin);
+    bool sawSeparator = false;
+    std::string_view fracDigits;
+    if (text.substr(pos).starts_with(sep)) {
+        sawSeparator = true;
+        pos += sep.size();
+        const std::size_t fracBegin = pos;
+        while (pos < n && isDigit(text[pos])) ++pos;
+        fracDigits = text.substr(fracBegin, pos - fracBegin);
+    }
+    if (intDigits.empty() && !sawSeparator) return notFloat(text);
+
+    // The exponent's digits are taken only while it stays below 500; a digit
+    // that would follow is left over and spoils the text.
+    int exponent = 0;
+    if (pos < n && (text[pos] == 'E' || text[pos] == 'e')) {
+        ++pos;
+        bool expNegative = false;
+        if (pos < n && (text[pos] == '+' || text[pos] == '-')) {
+            expNegative = text[pos] == '-';
+            ++pos;
+        }
+        while (pos < n && isDigit(text[pos]) && exponent < 500) {
+            exponent = exponent * 10 + (text[pos] - '0');
+            ++pos;
+        }
+        if (expNegative) exponent = -exponent;
+    }
+    pos = skipSpaces(text, pos);
+    if (pos != n) return notFloat(text);
+
+    std::string canonical;
+    canonical.reserve(intDigits.size() + fracDigits.size() + 10);
+    canonical += intDigits.empty() ? std::string_view("0") : intDigits;
+    if (!fracDigits.empty()) {
+        canonical += '.';
+        canonical += fracDigits;
+    }
+    canonical += 'e';
+    canonical += std::to_string(exponent);
+
+    Extended value = 0.0L;
+    const auto [end, ec] =
+        std::from_chars(canonical.data(), canonical.data() + canonical.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        // Decide between overflow and underflow by the power of ten of the
+        // first significant digit.
+        std::int64_t leading = 0;
+        const auto firstInt = intDigits.find_first_not_of('0');
+        if (firstInt != std::string_view::npos) {
+            leading = static_cast<std::int64_t>(intDigits.size() - firstInt) - 1;
+        } else {
+            const auto firstFrac = fracDigits.find_first_not_of('0');
+            leading = firstFrac == std::string_view::npos
+                          ? 0
+                          : -static_cast<std::int64_t>(firstFrac) - 1;
+        }
+        if (leading + exponent >= 0) return notFloat(text);
+        value = underflowValue(canonical);
+    } else if (ec != std::errc() || end != canonical.data() + canonical.size()) {
+        return notFloat(text);
+    }
+    return negative ? -value : value;
+}
+
+std::string IntToStr(std::int64_t value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string FormatHours(Extended value, char32_t separator) {
+    if (value == 0.0L) return "0";
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+
+    std::string out;
+    if (value < 0) out += '-';
+
+    // Eighteen significant digits first, then two of those: the cut works on
+    // the decimal string, so 1.15 stored just below 1.15 still gives 1,2.
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                       std::chars_format::scientific, 17);
+    const std::string_view digits(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    // digits looks like "d.ddddddddddddddddde[+-]x".
+    const auto ePos = digits.find('e');
+    int exponent = 0;
+    std::from_chars(digits.data() + ePos + (digits[ePos + 1] == '+' ? 2 : 1),
+                    digits.data() + digits.size(), exponent);
+
+    int twoDigits = (digits[0] - '0') * 10 + (digits[2] - '0');
+    if (digits[3] >= '5') ++twoDigits;
+    if (twoDigits == 100) {
+        twoDigits = 10;
+        ++exponent;
+    }
+    std::string d{static_cast<char>('0' + twoDigits / 10)};
+    if (twoDigits % 10 != 0) d += static_cast<char>('0' + twoDigits % 10);
+
+    const int e = exponent + 1; // value = 0.D × 10^e
+    const std::string sep = SeparatorText(separator);
+    if (e > 2 || e < -3) {
+        out += d[0];
+        if (d.size() > 1) {
+            out += sep;
+            out += d[1];
+        }
+        out += 'E';
+        out += std::to_string(e - 1);
+    } else if (e <= 0) {
+        out += '0';
+        out += sep;
+        out.append(static_cast<std::size_t>(-e), '0');
+        out += d;
+    } else {
+        const auto whole = static_cast<std::size_t>(e);
+        std::string intPart = d.substr(0, std::min(whole, d.size()));
+        intPart.resize(whole, '0');
+        out += intPart;
+        if (d.size() > whole) {
+            out += sep;
+            out += d.substr(whole);
+        }
+    }
+    return out;
+}
+
+Result<std::int64_t> RoundHalfEven(Extended value) {
+    if (!std::isfinite(value)) return Result<std::int64_t>::failure(std::string(kInvalidOperation));
+    const Extended floor = std::floor(value);
+    const Extended fraction = value - floor; // exact in binary floating point
+    Extended rounded = floor;
+    if (fraction > 0.5L || (fraction == 0.5L && std::fmod(floor, 2.0L) != 0.0L)) rounded += 1.0L;
+    if (rounded < -0x1p63L || rounded >= 0x1p63L)
+        return Result<std::int64_t>::failure(std::string(kInvalidOperation));
+    return static_cast<std::int64_t>(rounded);
+}
+
+} // namespace levelling

@@ -1,0 +1,132 @@
+#include "LevelTable.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace levelling;
+
+namespace {
+
+const std::filesystem::path kData = TEST_DATA_DIR;
+
+// Entries 1 … n of the table, for comparing a file's first levels at once.
+std::vector<std::int32_t> firstEntries(const LevelTable &table, int n) {
+    std::vector<std::int32_t> entries;
+    for (int level = 1; level <= n; ++level) entries.push_back(table.Threshold(level));
+    return entries;
+}
+
+void expectRestUnread(const LevelTable &table, int from) {
+    for (int level = from; level <= kMaxLevel; ++level) {
+        SCOPED_TRACE(level);
+        ASSERT_EQ(table.Threshold(level), -1);
+    }
+}
+
+struct FileCase {
+    const char *file;
+    std::vector<std::int32_t> entries;
+};
+
+TEST(LoadLevelTable, ReadsProfileFilesLikeWindows) {
+    const FileCase cases[] = {
+        {"partial.ini", {0, 100}},
+        {"bom.ini", {0, 100}},
+        {"crlf.ini", {0, 100, 250}},
+        {"case.ini", {7, 8, -1, 10}},
+        {"duplicate_key.ini", {5, -1, 9}},
+        {"quotes.ini", {12, 13, -1, 15, -1, 16}},
+        {"junk_values.ini", {-1, -1, 100, 100, -1, -1, -5, 16, -1, 6}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const LevelTable table = LoadLevelTable(kData / c.file);
+        const int n = static_cast<int>(c.entries.size());
+        EXPECT_EQ(firstEntries(table, n), c.entries);
+        expectRestUnread(table, n + 1);
+    }
+}
+
+TEST(LoadLevelTable, MissingFileOrFolderGivesMinusOneEverywhere) {
+    expectRestUnread(LoadLevelTable(kData / "no_such_file.ini"), 1);
+    expectRestUnread(LoadLevelTable(kData), 1);
+}
+
+TEST(LoadLevelTable, ReadsAllHundredFiftyKeysAndNeverWritesTheFile) {
+    std::ostringstream text;
+    text << "[level]\n";
+    for (int level = kMaxLevel; level >= 1; --level) text << level << '=' << level * 10 << '\n';
+    const auto path = std::filesystem::path(::testing::TempDir()) / "full_table.ini";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << text.str();
+    }
+    const auto before = std::filesystem::last_write_time(path);
+    const LevelTable table = LoadLevelTable(path);
+    for (int level = 1; level <= kMaxLevel; ++level) ASSERT_EQ(table.Threshold(level), level * 10);
+    EXPECT_EQ(std::filesystem::last_write_time(path), before);
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text.str());
+}
+
+TEST(ParseLevelTable, CutsValuesAtTheProfileBufferLength) {
+    // 2047 characters reach the conversion; the 2048th is cut off.
+    const std::string fits = "[level]\n1=" + std::string(2046, '0') + "5\n";
+    EXPECT_EQ(ParseLevelTable(fits).Threshold(1), 5);
+    const std::string cut = "[level]\n1=" + std::string(2047, '0') + "5\n";
+    EXPECT_EQ(ParseLevelTable(cut).Threshold(1), 0);
+    const std::string quoted = "[level]\n1=\"" + std::string(2046, '0') + "5\"\n";
+    EXPECT_EQ(ParseLevelTable(quoted).Threshold(1), 5);
+    const std::string longJunk = "[level]\n1=" + std::string(10'000, 'z') + "\n2=3\n";
+    EXPECT_EQ(firstEntries(ParseLevelTable(longJunk), 2), (std::vector<std::int32_t>{-1, 3}));
+}
+
+TEST(ParseLevelTable, ToleratesHostileText) {
+    // No newline at the end, NUL bytes, lone CRs, a header without "]".
+    using namespace std::string_literals;
+    const std::string text = "[level\n1=1\r2=2\n3=3\0\n4=4"s;
+    EXPECT_EQ(firstEntries(ParseLevelTable(text), 4), (std::vector<std::int32_t>{1, 2, -1, 4}));
+    // Keys before any section, and a near-miss section name, are ignored.
+    EXPECT_EQ(ParseLevelTable("1=5\n[levels]\n1=6\n").Threshold(1), -1);
+    // A lone byte-order-mark prefix that is not one does not eat the text.
+    EXPECT_EQ(ParseLevelTable("\xef[level]\n1=1\n").Threshold(1), -1);
+    EXPECT_EQ(ParseLevelTable("\xef\xbb\n[level]\n1=1\n").Threshold(1), 1);
+}
+
+TEST(LevelTable, ThresholdNeverLeavesTheTable) {
+    LevelTable table;
+    table.SetThreshold(1, 11);
+    table.SetThreshold(150, 1500);
+    EXPECT_EQ(table.Threshold(0), 11);
+    EXPECT_EQ(table.Threshold(-2147483648LL), 11);
+    EXPECT_EQ(table.Threshold(151), 1500);
+    EXPECT_EQ(table.Threshold(INT64_MAX), 1500);
+}
+
+TEST(LevelByExp, ScansForTheFirstThresholdAbove) {
+    LevelTable empty;
+    EXPECT_EQ(empty.LevelByExp(-1), 150);
+    EXPECT_EQ(empty.LevelByExp(INT64_MAX), 150);
+    EXPECT_EQ(empty.LevelByExp(-2), 0);
+
+    const LevelTable partial = LoadLevelTable(kData / "partial.ini");
+    EXPECT_EQ(partial.LevelByExp(50), 1);
+    EXPECT_EQ(partial.LevelByExp(100), 150); // no later entry exceeds 100
+    EXPECT_EQ(partial.LevelByExp(-5), 0);
+
+    LevelTable ascending;
+    for (int level = 1; level <= kMaxLevel; ++level)
+        ascending.SetThreshold(level, level <= 10 ? level * 50 : 620 + (level - 11) * 120);
+    EXPECT_EQ(ascending.LevelByExp(500), 10);
+    EXPECT_EQ(ascending.LevelByExp(619), 10);
+    EXPECT_EQ(ascending.LevelByExp(620), 11);
+    EXPECT_EQ(ascending.LevelByExp(INT64_MIN), 0);
+    EXPECT_EQ(ascending.LevelByExp(INT64_MAX), 150);
+}
+
+} // namespace
