@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -52,13 +53,16 @@ class Name {
     }
     void push(char c) {
         if (m_size == kNameLimit) {
-            m_overflow = true;
+            // Blanks past the limit may still turn out to be trailing ones.
+            if (!isBlank(c)) m_overflow = true;
             return;
         }
         m_text[m_size++] = c;
         if (!isBlank(c)) m_trimmed = m_size;
     }
     bool empty() const { return m_size == 0; }
+    // Nothing pushed from now on can make the name one of ours.
+    bool full() const { return m_overflow; }
     std::string_view trimmed() const {
         return m_overflow ? std::string_view() : std::string_view(m_text, m_trimmed);
     }
@@ -98,19 +102,18 @@ class Scanner {
     bool complete() const { return m_seen.all(); }
 
     void feed(const char *data, std::size_t size) {
-        for (std::size_t i = 0; i < size; ++i) {
-            if (m_skipBom) {
-                if (m_position < 3 && static_cast<unsigned char>(data[i]) == kBom[m_position]) {
-                    ++m_position;
-                    if (m_position == 3) m_skipBom = false;
-                    continue;
-                }
-                // Not a byte-order mark after all: replay what was held back.
-                m_skipBom = false;
-                for (std::size_t k = 0; k < m_position; ++k) put(static_cast<char>(kBom[k]));
+        std::size_t i = 0;
+        for (; m_skipBom && i < size; ++i) {
+            if (static_cast<unsigned char>(data[i]) == kBom[m_position]) {
+                if (++m_position == 3) m_skipBom = false;
+                continue;
             }
-            put(data[i]);
+            // Not a byte-order mark after all: replay what was held back.
+            m_skipBom = false;
+            for (std::size_t k = 0; k < m_position; ++k) put(static_cast<char>(kBom[k]));
+            break;
         }
+        scan(data + i, data + size);
     }
 
     void finish() {
@@ -124,6 +127,68 @@ class Scanner {
   private:
     enum class State { LineStart, Section, SectionTail, Key, ValueStart, Value, Ignore };
     static constexpr unsigned char kBom[3] = {0xEF, 0xBB, 0xBF};
+
+    static bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+    static const char *lineEnd(const char *p, const char *end) {
+        const auto length = static_cast<std::size_t>(end - p);
+        const void *lf = std::memchr(p, '\n', length);
+        const char *stop = lf ? static_cast<const char *>(lf) : end;
+        const void *cr = std::memchr(p, '\r', static_cast<std::size_t>(stop - p));
+        return cr ? static_cast<const char *>(cr) : stop;
+    }
+
+    // Long stretches (comments, keys, values) are taken as runs, the short
+    // structural parts of a line character by character.
+    void scan(const char *p, const char *end) {
+        while (p < end) {
+            switch (m_state) {
+            case State::Ignore:
+            case State::SectionTail:
+                p = lineEnd(p, end);
+                break;
+            case State::Value: {
+                const char *stop = lineEnd(p, end);
+                valueRun(p, stop);
+                p = stop;
+                break;
+            }
+            case State::Key: {
+                const char *stop = p;
+                while (stop < end && *stop != '=' && !isLineEnd(*stop)) ++stop;
+                for (; p < stop && !m_name.full(); ++p) m_name.push(*p);
+                p = stop;
+                if (p < end && *p == '=') {
+                    m_state = State::ValueStart;
+                    ++p;
+                    continue;
+                }
+                break;
+            }
+            default:
+                put(*p++);
+                continue;
+            }
+            if (p < end) {
+                endLine();
+                ++p;
+            }
+        }
+    }
+
+    void valueRun(const char *p, const char *stop) {
+        const auto length = static_cast<std::size_t>(stop - p);
+        if (m_valueSize < m_value.size())
+            std::memcpy(m_value.data() + m_valueSize, p,
+                        std::min(length, m_value.size() - m_valueSize));
+        const char *last = stop;
+        while (last > p && isBlank(last[-1])) --last;
+        if (last > p) {
+            m_valueTrimmed = m_valueSize + static_cast<std::size_t>(last - p);
+            m_lastChar = last[-1];
+        }
+        m_valueSize += length;
+    }
 
     void put(char c) {
         if (c == '\n' || c == '\r') {

@@ -86,6 +86,19 @@ TEST(ParseLevelTable, CutsValuesAtTheProfileBufferLength) {
     EXPECT_EQ(firstEntries(ParseLevelTable(longJunk), 2), (std::vector<std::int32_t>{-1, 3}));
 }
 
+TEST(ParseLevelTable, LinesAcrossReadChunksReadAsWhole) {
+    // The file is read in 64 KiB chunks; shift the lines across the seam.
+    for (std::size_t pad = 65'520; pad <= 65'540; ++pad) {
+        SCOPED_TRACE(pad);
+        const std::string text = ";" + std::string(pad, 'c') + "\r\n[ level ]\r\n1 = \"12345\"  \r\n2=$1F\n";
+        std::istringstream in(text);
+        const LevelTable table = ParseLevelTable(in);
+        ASSERT_EQ(firstEntries(table, 3), (std::vector<std::int32_t>{12345, 31, -1}));
+    }
+    std::istringstream bomOnly("\xef\xbb\xbf");
+    expectRestUnread(ParseLevelTable(bomOnly), 1);
+}
+
 TEST(ParseLevelTable, ToleratesHostileText) {
     // No newline at the end, NUL bytes, lone CRs, a header without "]".
     using namespace std::string_literals;
