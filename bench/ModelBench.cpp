@@ -1,0 +1,97 @@
+// The model's hot paths: conversions, the hours figure, the level lookup,
+// loading tables, and a whole calculation over the window double.
+//   ./build/default/bench/model_bench
+#include "FakeControls.h"
+#include "LevelTable.h"
+#include "Levelling.h"
+#include "NumberText.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace levelling;
+
+namespace {
+
+std::filesystem::path writeTable(const char *name, std::size_t padding) {
+    const auto path = std::filesystem::temp_directory_path() / name;
+    std::ofstream out(path, std::ios::binary);
+    // Padding first, as comment lines, so the loader has to read all of it.
+    const std::string comment = "; " + std::string(1000, 'x') + "\n";
+    for (std::size_t written = 0; written < padding; written += comment.size()) out << comment;
+    out << "[level]\n";
+    for (int level = 1; level <= kMaxLevel; ++level)
+        out << level << '=' << (level - 1) * (level - 1) * 50 << '\n';
+    return path;
+}
+
+void StrToIntDecimal(benchmark::State &state) {
+    for (auto _ : state) benchmark::DoNotOptimize(StrToInt(" -2147483648"));
+}
+BENCHMARK(StrToIntDecimal);
+
+void StrToIntRefused(benchmark::State &state) {
+    for (auto _ : state) benchmark::DoNotOptimize(StrToInt("12 apples"));
+}
+BENCHMARK(StrToIntRefused);
+
+void StrToFloatFraction(benchmark::State &state) {
+    for (auto _ : state) benchmark::DoNotOptimize(StrToFloat(" 1234,5678E-2 ", U','));
+}
+BENCHMARK(StrToFloatFraction);
+
+void FormatHoursTypical(benchmark::State &state) {
+    long double hours = 116.666666L;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FormatHours(hours, U','));
+        hours += 0.001L;
+    }
+}
+BENCHMARK(FormatHoursTypical);
+
+void LevelByExpFullScan(benchmark::State &state) {
+    LevelTable table;
+    for (int level = 1; level <= kMaxLevel; ++level) table.SetThreshold(level, level * 1000);
+    for (auto _ : state) benchmark::DoNotOptimize(table.LevelByExp(149'999));
+}
+BENCHMARK(LevelByExpFullScan);
+
+void LoadTable150Levels(benchmark::State &state) {
+    const auto path = writeTable("bench_150.ini", 0);
+    for (auto _ : state) benchmark::DoNotOptimize(LoadLevelTable(path));
+    std::filesystem::remove(path);
+}
+BENCHMARK(LoadTable150Levels);
+
+void LoadTable100MB(benchmark::State &state) {
+    const auto path = writeTable("bench_100mb.ini", 100u << 20);
+    for (auto _ : state) benchmark::DoNotOptimize(LoadLevelTable(path));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    std::filesystem::remove(path);
+}
+BENCHMARK(LoadTable100MB)->Unit(benchmark::kMillisecond);
+
+void CalculateByLevels(benchmark::State &state) {
+    const auto path = writeTable("bench_calc.ini", 0);
+    Levelling model;
+    model.SetDecimalSeparator(U',');
+    testing::FakeControls ui(model);
+    model.FormCreate(ui, path);
+    ui.Type(Field::pet_level, "10");
+    ui.Type(Field::pet_level_future, "20");
+    ui.incomePage = 0;
+    ui.Type(Field::exp_per_hour, "50");
+    ui.skill = 4;
+    ui.stab = true;
+    for (auto _ : state) benchmark::DoNotOptimize(model.Calculate(ui));
+    std::filesystem::remove(path);
+}
+BENCHMARK(CalculateByLevels);
+
+} // namespace
+
+BENCHMARK_MAIN();
