@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Starts the built program as a user does, on a private X server: a copy of
+# the program with a level table beside it, started from another directory.
+# Waits for its window, checks that it opens in the middle of the screen,
+# saves a screenshot, checks that it keeps running, closes it through its
+# menu with the keyboard, and expects exit status 0 and no file written.
+#
+# run_program.sh PROGRAM GRAB_SCREEN TABLE WORK_DIR SCREENSHOT
+set -euo pipefail
+
+if [ -z "${PETCALC_UNDER_XVFB:-}" ]; then
+    for tool in xvfb-run xdotool; do
+        command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 1; }
+    done
+    PETCALC_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+
+program=$1 grab=$2 table=$3 work=$4 screenshot=$5
+title="Калькулятор прокачки пета"
+
+rm -rf "$work"
+mkdir -p "$work/bin"
+cp "$program" "$work/bin/petcalc"
+cp "$table" "$work/bin/exp.ini"
+rm -f "$screenshot"
+
+export QT_QPA_PLATFORM=xcb
+cd "$work" # not the program's folder: the table must be found beside the program
+"$work/bin/petcalc" >"$work/output.txt" 2>&1 &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1)
+[ -n "$window" ] || { echo "no window titled $title" >&2; exit 1; }
+
+# Centred on the 1024x768 screen (no window manager: no frame around it).
+eval "$(xdotool getwindowgeometry --shell "$window")"
+if [ $((2 * X + WIDTH - 1024)) -lt -2 ] || [ $((2 * X + WIDTH - 1024)) -gt 2 ] ||
+    [ $((2 * Y + HEIGHT - 768)) -lt -2 ] || [ $((2 * Y + HEIGHT - 768)) -gt 2 ]; then
+    echo "window at $X,$Y size ${WIDTH}x$HEIGHT is not centred" >&2
+    exit 1
+fi
+
+sleep 1 # let it paint
+"$grab" "$screenshot"
+echo "screenshot: $screenshot"
+
+sleep 1
+if ! kill -0 "$pid" 2>/dev/null; then
+    echo "the program ended by itself:" >&2
+    cat "$work/output.txt" >&2
+    exit 1
+fi
+
+# Alt enters the menu bar, Return opens "Меню", Return chooses "Выйти".
+xdotool windowfocus --sync "$window"
+xdotool key --delay 200 alt Return Return
+
+for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    echo "the program did not close from its menu" >&2
+    exit 1
+fi
+status=0
+wait "$pid" || status=$?
+trap - EXIT
+cat "$work/output.txt"
+if [ "$status" -ne 0 ]; then
+    echo "exit status $status" >&2
+    exit 1
+fi
+written=$(find "$work" -newer "$work/bin/exp.ini" -type f ! -name output.txt)
+if [ -n "$written" ]; then
+    echo "the program wrote files: $written" >&2
+    exit 1
+fi
+echo "started, ran and closed with status 0"

@@ -1,0 +1,138 @@
+// The real dialogs behind the seam, and the application object's safety net.
+// Runs under the program's own Application, so its event dispatch is tested.
+#include "Dialogs.h"
+#include "Application.h"
+#include "UiTestSupport.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+#include <functional>
+#include <stdexcept>
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void messageIsPlainCentredAndDismissed_data();
+    void messageIsPlainCentredAndDismissed();
+    void errorBoxAddsTheFullStop();
+    void recorderTakesTheDialogsInstead();
+    void exceptionInAReactionEndsInTheErrorBox();
+
+  private:
+    // Runs `show`, which must open a message box; `look` sees the box, then
+    // `key` dismisses it. Fails when no box was open.
+    void answer(const std::function<void()> &show, const std::function<void(QMessageBox &)> &look,
+                Qt::Key key);
+
+    ModalWatchdog m_watchdog;
+};
+
+void DialogsTest::answer(const std::function<void()> &show,
+                         const std::function<void(QMessageBox &)> &look, Qt::Key key) {
+    bool seen = false;
+    QTimer answerer;
+    answerer.callOnTimeout(this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || seen)
+            return;
+        seen = true;
+        look(*box);
+        QTest::keyClick(box, key);
+    });
+    answerer.start(10);
+    show();
+    QVERIFY(seen);
+}
+
+void DialogsTest::messageIsPlainCentredAndDismissed_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int{Qt::Key_Return};
+    QTest::newRow("Esc") << int{Qt::Key_Escape};
+}
+
+void DialogsTest::messageIsPlainCentredAndDismissed() {
+    QFETCH(int, key);
+    // A window in the corner: the message opens in the middle of the screen
+    // all the same, not over it.
+    QWidget corner;
+    corner.setGeometry(QRect(0, 0, 200, 100));
+    corner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&corner));
+    answer([&] { dialogs::ShowMessage(&corner, "Введите пожалуйста число"); },
+           [](QMessageBox &box) {
+               QCOMPARE(box.windowTitle(), dialogs::kApplicationTitle);
+               QCOMPARE(box.text(), "Введите пожалуйста число");
+               QCOMPARE(box.icon(), QMessageBox::NoIcon);
+               QCOMPARE(box.buttons().size(), 1);
+               QCOMPARE(box.standardButton(box.buttons().front()), QMessageBox::Ok);
+               const QPoint offCentre =
+                   box.frameGeometry().center() - box.screen()->availableGeometry().center();
+               QVERIFY2(offCentre.manhattanLength() <= 2,
+                        qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+           },
+           Qt::Key(key));
+}
+
+void DialogsTest::errorBoxAddsTheFullStop() {
+    answer([] { dialogs::ShowError(nullptr, "'abc' is not a valid floating point value"); },
+           [](QMessageBox &box) {
+               QCOMPARE(box.windowTitle(), dialogs::kApplicationTitle);
+               QCOMPARE(box.text(), "'abc' is not a valid floating point value.");
+               QCOMPARE(box.icon(), QMessageBox::Critical);
+               QCOMPARE(box.buttons().size(), 1);
+           },
+           Qt::Key_Return);
+}
+
+void DialogsTest::recorderTakesTheDialogsInstead() {
+    dialogs::Recorder recorder;
+    dialogs::ShowMessage(nullptr, "Введите пожалуйста число");
+    dialogs::ShowError(nullptr, "Invalid floating point operation");
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(recorder.shown().size(), size_t{2});
+    QCOMPARE(recorder.shown()[0].kind, dialogs::ShownDialog::Kind::Message);
+    QCOMPARE(recorder.shown()[1].kind, dialogs::ShownDialog::Kind::Error);
+    QCOMPARE(recorder.shown()[1].text, "Invalid floating point operation.");
+}
+
+namespace {
+
+class Throwing : public QObject {
+  public:
+    bool event(QEvent *event) override {
+        if (event->type() == QEvent::User)
+            throw std::runtime_error("Floating point overflow");
+        return QObject::event(event);
+    }
+};
+
+} // namespace
+
+void DialogsTest::exceptionInAReactionEndsInTheErrorBox() {
+    QVERIFY(qobject_cast<Application *>(QCoreApplication::instance()));
+    dialogs::Recorder recorder;
+    Throwing receiver;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&receiver, &event);
+    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+
+    QCOMPARE(recorder.shown().size(), size_t{2});
+    for (const dialogs::ShownDialog &shown : recorder.shown()) {
+        QCOMPARE(shown.kind, dialogs::ShownDialog::Kind::Error);
+        QCOMPARE(shown.caption, dialogs::kApplicationTitle);
+        QCOMPARE(shown.text, "Floating point overflow.");
+        QCOMPARE(shown.icon, QMessageBox::Critical);
+    }
+}
+
+int main(int argc, char *argv[]) {
+    Application app(argc, argv);
+    DialogsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "DialogsTest.moc"

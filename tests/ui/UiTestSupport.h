@@ -1,0 +1,84 @@
+// Shared by the widget test suites: a watchdog against modal dialogs that
+// would hang a test, and the few user gestures the tests repeat.
+#pragma once
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+
+// A modal window that stays open longer than any test keeps one (a real
+// dialog that slipped past the dialog seam) fails the running test and is
+// closed, so the suite reports instead of waiting for a click.
+class ModalWatchdog : public QObject {
+  public:
+    ModalWatchdog() {
+        m_timer.callOnTimeout(this, &ModalWatchdog::check);
+        m_timer.start(std::chrono::milliseconds(100));
+    }
+
+  private:
+    void check() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal != m_seen) {
+            m_seen = modal;
+            m_since.start();
+            return;
+        }
+        if (modal && m_since.hasExpired(3000)) {
+            QTest::qFail(qPrintable(QStringLiteral("a modal window stayed open: ") +
+                                    modal->objectName() + QStringLiteral(" \"") +
+                                    modal->windowTitle() + QStringLiteral("\"")),
+                         __FILE__, __LINE__);
+            modal->close();
+        }
+    }
+
+    QTimer m_timer;
+    QPointer<QWidget> m_seen;
+    QElapsedTimer m_since;
+};
+
+// Where the user clicks on a spin field: its text, or one of its arrows.
+inline QPoint spinPoint(QAbstractSpinBox *spin, QStyle::SubControl part) {
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.subControls = QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp |
+                         QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+    option.buttonSymbols = spin->buttonSymbols();
+    option.frame = spin->hasFrame();
+    return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, part, spin).center();
+}
+
+// Clicks into a field, as the user does to start typing there.
+inline void clickInto(QWidget *field) {
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(field))
+        QTest::mouseClick(spin, Qt::LeftButton, {}, spinPoint(spin, QStyle::SC_SpinBoxEditField));
+    else
+        QTest::mouseClick(field, Qt::LeftButton);
+}
+
+// Replaces the whole text of the field that has the focus by typing.
+inline void typeOver(const QString &text) {
+    QWidget *field = QApplication::focusWidget();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(field, text);
+}
+
+inline void retype(QWidget *field, const QString &text) {
+    clickInto(field);
+    typeOver(text);
+}
+
+inline void pressTab() {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}

@@ -1,0 +1,65 @@
+#include "Dialogs.h"
+
+#include "Levelling.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+#include <QWidget>
+
+namespace dialogs {
+namespace {
+
+Recorder *g_recorder = nullptr;
+
+// QMessageBox centres itself over its parent; ours open in the middle of the
+// screen. Its size is only final once it is about to be shown.
+class CentredMessageBox : public QMessageBox {
+  public:
+    using QMessageBox::QMessageBox;
+
+  protected:
+    void showEvent(QShowEvent *event) override {
+        QMessageBox::showEvent(event);
+        CentreOnScreen(*this);
+    }
+};
+
+} // namespace
+
+void Present(const ShownDialog &dialog, QWidget *parent) {
+    if (g_recorder) {
+        g_recorder->m_shown.push_back(dialog);
+        return;
+    }
+    CentredMessageBox box(dialog.icon, dialog.caption, dialog.text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void ShowMessage(QWidget *parent, const QString &text) {
+    Present({ShownDialog::Kind::Message, kApplicationTitle, text, QMessageBox::NoIcon}, parent);
+}
+
+void ShowError(QWidget *parent, const std::string &message) {
+    Present({ShownDialog::Kind::Error, kApplicationTitle,
+             QString::fromStdString(levelling::ErrorBoxText(message)), QMessageBox::Critical},
+            parent);
+}
+
+void CentreOnScreen(QWidget &window) {
+    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
+}
+
+Recorder::Recorder() {
+    g_recorder = this;
+}
+Recorder::~Recorder() {
+    g_recorder = nullptr;
+}
+
+} // namespace dialogs

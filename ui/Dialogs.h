@@ -1,0 +1,57 @@
+// The program's two kinds of dialog, behind one seam.
+//
+// The main window shows a plain message ("Введите пожалуйста число") and the
+// application shows an error box when a calculation fails. Both go through
+// ShowMessage/ShowError, which open a real QMessageBox unless a Recorder
+// is alive: then each request is recorded and returns at once, so tests can
+// check caption, text and icon without a modal loop.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+namespace dialogs {
+
+// Caption of every dialog and of the main window.
+inline const QString kApplicationTitle = QStringLiteral("Калькулятор прокачки пета");
+
+struct ShownDialog {
+    enum class Kind { Message, Error };
+    Kind kind;
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon;
+};
+
+// A text with one OK button and no icon, centred on the screen; Enter and Esc
+// dismiss it. Returns when it is dismissed.
+void ShowMessage(QWidget *parent, const QString &text);
+
+// An error's message (UTF-8, as the model reports it) in the error box, with
+// the full stop the box adds. Returns when it is dismissed.
+void ShowError(QWidget *parent, const std::string &message);
+
+// Centres a top-level window on the screen it is on.
+void CentreOnScreen(QWidget &window);
+
+// While one lives, dialogs are recorded instead of shown. Not nestable.
+class Recorder {
+  public:
+    Recorder();
+    ~Recorder();
+    Recorder(const Recorder &) = delete;
+    Recorder &operator=(const Recorder &) = delete;
+
+    const std::vector<ShownDialog> &shown() const { return m_shown; }
+    void clear() { m_shown.clear(); }
+
+  private:
+    friend void Present(const ShownDialog &, QWidget *);
+    std::vector<ShownDialog> m_shown;
+};
+
+} // namespace dialogs

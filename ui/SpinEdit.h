@@ -1,0 +1,56 @@
+// An integer field with up and down arrows whose text is its only store.
+//
+// Unlike QSpinBox it never rewrites what the user typed: value() converts the
+// text on every read (StrToInt, no clamping, minValue() when the text is not
+// an integer), setValue() clamps and writes the decimal text. textChanged()
+// fires on every real change of the text, typed or written; exited() fires when
+// the user moves the focus to another control of the same window, before the
+// field clamps its own value.
+#pragma once
+
+#include <QAbstractSpinBox>
+
+#include <cstdint>
+
+class SpinEdit : public QAbstractSpinBox {
+    Q_OBJECT
+    Q_PROPERTY(int minValue READ minValue WRITE setMinValue)
+    Q_PROPERTY(int maxValue READ maxValue WRITE setMaxValue)
+    Q_PROPERTY(int value READ value WRITE setValue)
+
+  public:
+    explicit SpinEdit(QWidget *parent = nullptr);
+
+    int minValue() const { return m_min; }
+    void setMinValue(int min);
+    int maxValue() const { return m_max; }
+    void setMaxValue(int max);
+
+    std::int32_t value() const;
+    void setValue(std::int64_t value);
+
+    // Writes the text; nothing happens when it is the same text.
+    void setText(const QString &text);
+
+    // The one character, besides digits and signs, that typing lets through.
+    void setDecimalSeparator(const QString &separator) { m_separator = separator; }
+
+    void stepBy(int steps) override;
+    QValidator::State validate(QString &input, int &pos) const override;
+
+  signals:
+    void textChanged();
+    void exited();
+
+  protected:
+    StepEnabled stepEnabled() const override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+  private:
+    bool acceptsTyped(const QString &typed) const;
+
+    int m_min = 0;
+    int m_max = 99;
+    QString m_separator = QStringLiteral(".");
+};

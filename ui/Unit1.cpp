@@ -1,0 +1,204 @@
+#include "Unit1.h"
+
+#include "Dialogs.h"
+#include "FormStyle.h"
+#include "SpinEdit.h"
+#include "Unit2.h"
+#include "ui_Unit1.h"
+
+#include <QLayout>
+#include <QLocale>
+#include <QTimer>
+
+using levelling::Field;
+
+TForm1::TForm1(const std::filesystem::path &iniPath, QWidget *parent)
+    : QMainWindow(parent), m_ui(std::make_unique<Ui::TForm1>()) {
+    m_ui->setupUi(this);
+    ApplyFormStyle(*this);
+    // The window takes the size of its panel and cannot be resized.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    takeDecimalSeparator();
+    m_ui->skill->setCurrentIndex(0);
+    m_model.FormCreate(*this, iniPath);
+
+    // Only now, so that building the window and FormCreate trigger nothing.
+    connect(m_ui->pet_level, &SpinEdit::textChanged, this, &TForm1::pet_levelChange);
+    connect(m_ui->pet_level_future, &SpinEdit::textChanged, this, &TForm1::pet_level_futureChange);
+    connect(m_ui->char_level, &SpinEdit::textChanged, this, &TForm1::char_levelChange);
+    connect(m_ui->pet_level, &SpinEdit::exited, this, &TForm1::pet_levelExit);
+    connect(m_ui->pet_level_future, &SpinEdit::exited, this, &TForm1::pet_level_futureExit);
+    connect(m_ui->char_level, &SpinEdit::exited, this, &TForm1::char_levelExit);
+    connect(m_ui->exp_per_hour, &QLineEdit::textChanged, this, &TForm1::exp_per_hourChange);
+    connect(m_ui->exp_per_mob, &QLineEdit::textChanged, this, &TForm1::exp_per_mobChange);
+    connect(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(m_ui->N2, &QAction::triggered, this, &TForm1::N2Click);
+    connect(m_ui->N6, &QAction::triggered, this, &TForm1::N6Click);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::pet_levelChange() {
+    m_model.pet_levelChange(*this);
+}
+void TForm1::pet_level_futureChange() {
+    m_model.pet_level_futureChange(*this);
+}
+void TForm1::char_levelChange() {
+    m_model.char_levelChange(*this);
+}
+
+void TForm1::pet_levelExit() {
+    leaveLevel(&levelling::Levelling::pet_levelExit, m_ui->pet_level);
+}
+void TForm1::pet_level_futureExit() {
+    leaveLevel(&levelling::Levelling::pet_level_futureExit, m_ui->pet_level_future);
+}
+void TForm1::char_levelExit() {
+    leaveLevel(&levelling::Levelling::char_levelExit, m_ui->char_level);
+}
+
+void TForm1::exp_per_hourChange() {
+    m_model.exp_per_hourChange(*this);
+}
+void TForm1::exp_per_mobChange() {
+    m_model.exp_per_mobChange(*this);
+}
+
+void TForm1::Button1Click() {
+    // The press that moved the focus out of a field with a bad number only
+    // brings up that field's warning.
+    if (m_warningPending)
+        return;
+    if (const auto error = m_model.Calculate(*this))
+        dialogs::ShowError(this, *error);
+}
+
+void TForm1::N2Click() {
+    close();
+}
+
+void TForm1::N6Click() {
+    if (m_form2)
+        m_form2->exec();
+}
+
+// The exit reaction runs inside Qt's focus change; a modal dialog opened there
+// would run a nested event loop in the middle of it, so the warning and the
+// focus return wait for the next turn of the loop. The focus comes back with
+// Qt::OtherFocusReason, which is not a move by the user and so runs no exit
+// reaction of the field it leaves; until then, leaving another field reacts
+// to nothing either, as the focus is about to go back anyway.
+void TForm1::leaveLevel(bool (levelling::Levelling::*exit)(levelling::Controls &) const,
+                        SpinEdit *field) {
+    if (m_warningPending || !(m_model.*exit)(*this))
+        return;
+    m_warningPending = true;
+    QTimer::singleShot(0, this, [this, field] {
+        dialogs::ShowMessage(this, QStringLiteral("Введите пожалуйста число"));
+        field->setFocus(Qt::OtherFocusReason);
+        m_warningPending = false;
+    });
+}
+
+void TForm1::takeDecimalSeparator() {
+    const QList<uint> point = QLocale::system().decimalPoint().toUcs4();
+    const char32_t separator = point.isEmpty() ? U'.' : char32_t{point.front()};
+    m_model.SetDecimalSeparator(separator);
+    const QString text = QString::fromUcs4(&separator, 1);
+    for (SpinEdit *field : {m_ui->pet_level, m_ui->pet_level_future, m_ui->char_level})
+        field->setDecimalSeparator(text);
+}
+
+void TForm1::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LocaleChange)
+        takeDecimalSeparator();
+    QMainWindow::changeEvent(event);
+}
+
+void TForm1::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    if (!m_placed) {
+        dialogs::CentreOnScreen(*this);
+        m_placed = true;
+    }
+}
+
+SpinEdit *TForm1::spin(Field field) const {
+    switch (field) {
+    case Field::pet_level:
+        return m_ui->pet_level;
+    case Field::pet_level_future:
+        return m_ui->pet_level_future;
+    case Field::char_level:
+        return m_ui->char_level;
+    default:
+        return nullptr;
+    }
+}
+
+QLineEdit *TForm1::edit(Field field) const {
+    switch (field) {
+    case Field::pet_exp:
+        return m_ui->pet_exp;
+    case Field::pet_exp_future:
+        return m_ui->pet_exp_future;
+    case Field::char_level_exp:
+        return m_ui->char_level_exp;
+    case Field::hours_of_farm:
+        return m_ui->hours_of_farm;
+    case Field::exp_per_hour:
+        return m_ui->exp_per_hour;
+    case Field::exp_per_mob:
+        return m_ui->exp_per_mob;
+    case Field::seconds_per_mob:
+        return m_ui->seconds_per_mob;
+    default:
+        return nullptr;
+    }
+}
+
+std::string TForm1::Text(Field field) const {
+    if (const SpinEdit *spinField = spin(field))
+        return spinField->text().toStdString();
+    return edit(field)->text().toStdString();
+}
+
+void TForm1::SetText(Field field, const std::string &text) {
+    const QString written = QString::fromStdString(text);
+    if (SpinEdit *spinField = spin(field)) {
+        spinField->setText(written);
+        return;
+    }
+    QLineEdit *editField = edit(field);
+    if (editField->text() != written)
+        editField->setText(written);
+}
+
+std::int32_t TForm1::Value(Field field) const {
+    return spin(field)->value();
+}
+void TForm1::SetValue(Field field, std::int64_t value) {
+    spin(field)->setValue(value);
+}
+
+int TForm1::SkillIndex() const {
+    return m_ui->skill->currentIndex();
+}
+
+bool TForm1::Checked(levelling::Check box) const {
+    return (box == levelling::Check::cook ? m_ui->cook : m_ui->stab)->isChecked();
+}
+
+int TForm1::ActivePage(levelling::Pages pages) const {
+    return (pages == levelling::Pages::PageControl1 ? m_ui->PageControl1 : m_ui->PageControl2)
+        ->currentIndex();
+}
+
+void TForm1::ClearLines() {
+    m_ui->result->clear();
+}
+void TForm1::AddLine(const std::string &line) {
+    m_ui->result->appendPlainText(QString::fromStdString(line));
+}

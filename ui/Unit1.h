@@ -1,0 +1,80 @@
+// The main window: every input of the levelling model, the report memo and
+// the menu.
+//
+// The form (Unit1.ui) is the layout; this class only wires it to the model.
+// It is the model's levelling::Controls: the model reads field texts, spin
+// values, the skill, the check boxes and the active pages through it at the
+// moment it needs them, and writes thresholds, repaired income fields and the
+// report back. Each control event is forwarded to the model reaction of the
+// same name; the answers that need a dialog (a level field that does not hold
+// a number, a failed calculation) come back here and are shown through
+// Dialogs.h.
+#pragma once
+
+#include "Levelling.h"
+
+#include <QMainWindow>
+
+#include <filesystem>
+#include <memory>
+
+namespace Ui {
+class TForm1;
+}
+
+class QLineEdit;
+class SpinEdit;
+class TForm2;
+
+class TForm1 : public QMainWindow, public levelling::Controls {
+    Q_OBJECT
+
+  public:
+    // Builds the window and runs FormCreate with the level table at `iniPath`.
+    explicit TForm1(const std::filesystem::path &iniPath, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // The window that "Описание" shows modally.
+    void SetDescriptionWindow(TForm2 *form2) { m_form2 = form2; }
+
+    std::string Text(levelling::Field field) const override;
+    void SetText(levelling::Field field, const std::string &text) override;
+    std::int32_t Value(levelling::Field field) const override;
+    void SetValue(levelling::Field field, std::int64_t value) override;
+    int SkillIndex() const override;
+    bool Checked(levelling::Check box) const override;
+    int ActivePage(levelling::Pages pages) const override;
+    void ClearLines() override;
+    void AddLine(const std::string &line) override;
+
+  protected:
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+  private:
+    void pet_levelChange();
+    void pet_level_futureChange();
+    void char_levelChange();
+    void pet_levelExit();
+    void pet_level_futureExit();
+    void char_levelExit();
+    void exp_per_hourChange();
+    void exp_per_mobChange();
+    void Button1Click();
+    void N2Click();
+    void N6Click();
+
+    void leaveLevel(bool (levelling::Levelling::*exit)(levelling::Controls &) const,
+                    SpinEdit *field);
+    void takeDecimalSeparator();
+    SpinEdit *spin(levelling::Field field) const;
+    QLineEdit *edit(levelling::Field field) const;
+
+    std::unique_ptr<Ui::TForm1> m_ui;
+    levelling::Levelling m_model;
+    TForm2 *m_form2 = nullptr;
+    // A level field's warning waits to be shown; until then leaving a field or
+    // pressing the button does nothing.
+    bool m_warningPending = false;
+    bool m_placed = false;
+};

@@ -1,0 +1,20 @@
+#include "Unit2.h"
+
+#include "Dialogs.h"
+#include "ui_Unit2.h"
+
+#include <QTextDocument>
+
+TForm2::TForm2(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm2>()) {
+    m_ui->setupUi(this);
+    // The note's longest line takes the memo's whole width.
+    m_ui->Memo1->document()->setDocumentMargin(0);
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    // Opens in the middle of the screen, not over the main window.
+    dialogs::CentreOnScreen(*this);
+}
