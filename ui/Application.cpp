@@ -2,12 +2,19 @@
 
 #include "Dialogs.h"
 
-#include <QIcon>
+#include "FormStyle.h"
+
+#include <QFont>
 
 #include <exception>
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
-    setWindowIcon(QIcon(QStringLiteral(":/petcalc/petcalc.svg")));
+    // Before any widget asks for a style, so Qt's default is never built on
+    // its own first.
+    setStyle(FormStyle());
+    // The forms' font for the dialogs too; and Qt's default font is then
+    // never looked up and loaded just to be replaced.
+    setFont(QFont(QStringLiteral("Liberation Sans"), 8));
 }
 
 bool Application::notify(QObject *receiver, QEvent *event) {

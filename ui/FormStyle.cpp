@@ -1,6 +1,7 @@
 #include "FormStyle.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QPointer>
 #include <QProxyStyle>
@@ -22,6 +23,16 @@ class TightStyle : public QProxyStyle {
         default:
             return QProxyStyle::pixelMetric(metric, option, widget);
         }
+    }
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option,
+                       const QWidget *widget) const override {
+        // The menu bar's overflow button: the window is too wide for its two
+        // menus ever to overflow, and loading the picture would bring in the
+        // image format plugins before the first frame.
+        if (icon == SP_ToolBarHorizontalExtensionButton)
+            return {};
+        return QProxyStyle::standardIcon(icon, option, widget);
     }
 
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
@@ -55,8 +66,10 @@ QStyle *FormStyle() {
 }
 
 void ApplyFormStyle(QWidget &form) {
-    for (QWidget *widget : form.findChildren<QWidget *>())
-        widget->setStyle(FormStyle());
+    // One application-wide style: restyling each widget would polish the
+    // whole form again, widget by widget, before the first frame.
+    if (QApplication::style() != FormStyle())
+        QApplication::setStyle(FormStyle());
     for (QLabel *label : form.findChildren<QLabel *>()) {
         QRect bounds = label->geometry();
         const int width = label->sizeHint().width();

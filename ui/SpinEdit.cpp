@@ -28,7 +28,10 @@ bool movedByUser(Qt::FocusReason reason) {
 } // namespace
 
 SpinEdit::SpinEdit(QWidget *parent) : QAbstractSpinBox(parent) {
-    setStyle(FormStyle());
+    // The program sets the form style for the whole application; a field used
+    // on its own still gets the arrows' repeat timing.
+    if (style() != FormStyle())
+        setStyle(FormStyle());
     setText(QStringLiteral("0"));
     connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEdit::textChanged);
 }

@@ -18,6 +18,8 @@ TForm1::TForm1(const std::filesystem::path &iniPath, QWidget *parent)
     ApplyFormStyle(*this);
     // The window takes the size of its panel and cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The report is read-only and drawn on the window's colour.
+    m_ui->result->viewport()->setBackgroundRole(QPalette::Window);
 
     takeDecimalSeparator();
     m_ui->skill->setCurrentIndex(0);

@@ -9,6 +9,8 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TFo
     m_ui->setupUi(this);
     // The note's longest line takes the memo's whole width.
     m_ui->Memo1->document()->setDocumentMargin(0);
+    // A note on the window's own colour, not an input field's.
+    m_ui->Memo1->viewport()->setBackgroundRole(QPalette::Window);
 }
 
 TForm2::~TForm2() = default;

@@ -9,7 +9,7 @@
 set -euo pipefail
 
 if [ -z "${PETCALC_UNDER_XVFB:-}" ]; then
-    for tool in xvfb-run xdotool; do
+    for tool in xvfb-run xdotool xprop; do
         command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 1; }
     done
     PETCALC_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
@@ -49,6 +49,11 @@ sleep 1
 if ! kill -0 "$pid" 2>/dev/null; then
     echo "the program ended by itself:" >&2
     cat "$work/output.txt" >&2
+    exit 1
+fi
+# The icon comes right after the first frame.
+if ! xprop -id "$window" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL) = '; then
+    echo "the window has no icon" >&2
     exit 1
 fi
 

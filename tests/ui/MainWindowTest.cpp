@@ -200,8 +200,6 @@ void MainWindowTest::windowTakesThePanelsSize() {
     QCOMPARE(m_form1->minimumSize(), expected);
     QCOMPARE(m_form1->maximumSize(), expected);
     QCOMPARE(m_form1->windowTitle(), dialogs::kApplicationTitle);
-    QVERIFY(!m_form1->windowIcon().pixmap(32).isNull());
-    QVERIFY(!m_form2->windowIcon().pixmap(32).isNull());
 }
 
 void MainWindowTest::textsFitTheirControls() {

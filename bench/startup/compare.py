@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Start-up of the calculator beside a bare Qt window with the same controls.
+
+Runs the two probe builds alternately in a real X server, from process start
+to the first painted frame, and prints the median time of each stage, the
+peak memory, and the ratios program / bare window.
+
+    python3 bench/startup/compare.py build/default [--runs 40]
+
+Needs Xvfb (started here when DISPLAY is not set). Both programs print their
+stage time stamps and exit right after their first frame.
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+STAGES = ["main", "application", "form", "shown", "first_frame"]
+LABELS = {
+    "main": "process start to main (loading libraries)",
+    "application": "application object (platform, fonts)",
+    "form": "building the form",
+    "shown": "showing the window",
+    "first_frame": "first paint",
+}
+
+
+def start_xvfb():
+    read_fd, write_fd = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    with os.fdopen(read_fd) as pipe:
+        display = pipe.readline().strip()
+    return server, ":" + display
+
+
+def run_once(executable, env):
+    begin = time.monotonic_ns()
+    result = subprocess.run([executable], env=env, capture_output=True, text=True, timeout=60,
+                            cwd=os.path.dirname(executable))
+    stamps, peak = {}, None
+    for line in result.stdout.splitlines():
+        parts = line.split()
+        if parts[0] == "stage":
+            stamps[parts[1]] = int(parts[2])
+        elif parts[0] == "peak_kb":
+            peak = int(parts[1])
+    if "first_frame" not in stamps:
+        sys.exit(f"{executable} printed no first frame:\n{result.stdout}{result.stderr}")
+    durations, previous = {}, begin
+    for stage in STAGES:
+        durations[stage] = (stamps[stage] - previous) / 1e6
+        previous = stamps[stage]
+    durations["total"] = (stamps["first_frame"] - begin) / 1e6
+    return durations, peak
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build", help="the build folder, e.g. build/default")
+    parser.add_argument("--runs", type=int, default=40)
+    args = parser.parse_args()
+
+    programs = {
+        "program": os.path.abspath(os.path.join(args.build, "bench/startup/petcalc_probe")),
+        "bare": os.path.abspath(os.path.join(args.build, "bench/startup/bare_window")),
+    }
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+    server = None
+    if "DISPLAY" not in env:
+        server, env["DISPLAY"] = start_xvfb()
+    try:
+        for name in programs.values():  # warm the page cache
+            for _ in range(3):
+                run_once(name, env)
+        samples = {name: [] for name in programs}
+        for round_ in range(args.runs):
+            order = list(programs) if round_ % 2 == 0 else list(reversed(programs))
+            for name in order:
+                samples[name].append(run_once(programs[name], env))
+    finally:
+        if server:
+            server.terminate()
+            server.wait()
+
+    def median(name, key):
+        return statistics.median(d[key] for d, _ in samples[name])
+
+    def peak(name):
+        return statistics.median(p for _, p in samples[name])
+
+    print(f"{args.runs} alternating runs each, medians in milliseconds")
+    print(f"{'stage':45} {'program':>9} {'bare':>9}")
+    for key in STAGES + ["total"]:
+        label = LABELS.get(key, "process start to first frame")
+        print(f"{label:45} {median('program', key):9.1f} {median('bare', key):9.1f}")
+    print(f"{'peak memory (MiB)':45} {peak('program') / 1024:9.1f} {peak('bare') / 1024:9.1f}")
+    print(f"time ratio program/bare:   {median('program', 'total') / median('bare', 'total'):.2f}")
+    print(f"memory ratio program/bare: {peak('program') / peak('bare'):.2f}")
+
+
+if __name__ == "__main__":
+    main()
