@@ -52,7 +52,7 @@ if ! kill -0 "$pid" 2>/dev/null; then
     exit 1
 fi
 # The icon comes right after the first frame.
-if ! xprop -id "$window" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL) = '; then
+if ! xprop -id "$window" _NET_WM_ICON | grep '^_NET_WM_ICON(CARDINAL) = ' >/dev/null; then
     echo "the window has no icon" >&2
     exit 1
 fi
