@@ -336,10 +336,7 @@ class Monkey : public QObject {
 
   private:
     template <class Widget> Widget *child(const char *name) const {
-        auto *widget = m_form1->findChild<Widget *>(QString::fromLatin1(name));
-        if (!widget)
-            qFatal("no %s in the main window", name);
-        return widget;
+        return namedChild<Widget>(*m_form1, name);
     }
     SpinEdit *spin(const char *name) const { return child<SpinEdit>(name); }
 

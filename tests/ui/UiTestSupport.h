@@ -45,6 +45,14 @@ class ModalWatchdog : public QObject {
     QElapsedTimer m_since;
 };
 
+// A control of a form by its name; no test can go on without it.
+template <class Widget> Widget *namedChild(const QWidget &form, const char *name) {
+    auto *widget = form.findChild<Widget *>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no %s in %s", name, qPrintable(form.objectName()));
+    return widget;
+}
+
 // Where the user clicks on a spin field: its text, or one of its arrows.
 inline QPoint spinPoint(QAbstractSpinBox *spin, QStyle::SubControl part) {
     QStyleOptionSpinBox option;
