@@ -224,10 +224,10 @@ class Scanner {
         case State::ValueStart:
             if (isBlank(c)) return;
             m_state = State::Value;
-            valueChar(c);
+            valueRun(&c, &c + 1);
             return;
         case State::Value:
-            valueChar(c);
+            valueRun(&c, &c + 1);
             return;
         case State::SectionTail:
         case State::Ignore:
@@ -247,15 +247,6 @@ class Scanner {
         m_valueSize = 0;
         m_valueTrimmed = 0;
         m_lastChar = 0;
-    }
-
-    void valueChar(char c) {
-        if (m_valueSize < m_value.size()) m_value[m_valueSize] = c;
-        ++m_valueSize;
-        if (!isBlank(c)) {
-            m_valueTrimmed = m_valueSize;
-            m_lastChar = c;
-        }
     }
 
     void closeSection() { m_inLevel = isLevelSection(m_name.trimmed()); }

@@ -33,6 +33,21 @@ Result<std::int64_t> gainOver(Extended hours, std::int64_t rate) {
     return RoundHalfEven(product.value());
 }
 
+// The seconds of a kill, already known to be a number: 0 or less would divide
+// by nothing, so the field takes 10 instead.
+void repairSeconds(Controls &controls) {
+    if (StrToInt(controls.Text(Field::seconds_per_mob)).value() <= 0)
+        controls.SetText(Field::seconds_per_mob, "10");
+}
+
+// Experience per hour from a kill's experience and the seconds field, read
+// again after its repair; nothing while the field holds no positive number.
+std::optional<std::int64_t> incomePerMob(std::int32_t perMob, const Controls &controls) {
+    const auto seconds = StrToInt(controls.Text(Field::seconds_per_mob));
+    if (!seconds.ok() || seconds.value() <= 0) return std::nullopt;
+    return std::int64_t{perMob} * 3600 / seconds.value();
+}
+
 std::string gainLine(std::string_view who, std::int64_t gain, int newLevel, int shownLevel) {
     Line line(who);
     line += " получит ";
@@ -112,11 +127,8 @@ void Levelling::exp_per_hourChange(Controls &controls) {
 void Levelling::exp_per_mobChange(Controls &controls) {
     const auto perMob = StrToInt(controls.Text(Field::exp_per_mob));
     if (!perMob.ok() || !IsNumber(controls.Text(Field::seconds_per_mob))) return;
-    if (StrToInt(controls.Text(Field::seconds_per_mob)).value() <= 0)
-        controls.SetText(Field::seconds_per_mob, "10");
-    const auto seconds = StrToInt(controls.Text(Field::seconds_per_mob));
-    if (!seconds.ok() || seconds.value() <= 0) return; // only a field that rejects "10"
-    base_exp_per_hour = std::int64_t{perMob.value()} * 3600 / seconds.value();
+    repairSeconds(controls);
+    if (const auto income = incomePerMob(perMob.value(), controls)) base_exp_per_hour = *income;
 }
 
 void Levelling::Normalise(Controls &controls) {
@@ -131,14 +143,12 @@ void Levelling::Normalise(Controls &controls) {
     if (!IsNumber(controls.Text(Field::exp_per_mob)) ||
         !IsNumber(controls.Text(Field::seconds_per_mob)))
         return;
-    if (StrToInt(controls.Text(Field::seconds_per_mob)).value() <= 0)
-        controls.SetText(Field::seconds_per_mob, "10");
+    repairSeconds(controls);
     if (StrToInt(controls.Text(Field::exp_per_mob)).value() <= 0)
         controls.SetText(Field::exp_per_mob, "0");
     const auto perMob = StrToInt(controls.Text(Field::exp_per_mob));
-    const auto seconds = StrToInt(controls.Text(Field::seconds_per_mob));
-    if (perMob.ok() && seconds.ok() && seconds.value() > 0)
-        base_exp_per_hour = std::int64_t{perMob.value()} * 3600 / seconds.value();
+    if (!perMob.ok()) return;
+    if (const auto income = incomePerMob(perMob.value(), controls)) base_exp_per_hour = *income;
 }
 
 std::optional<std::string> Levelling::Calculate(Controls &controls) {

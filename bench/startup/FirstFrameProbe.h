@@ -4,10 +4,8 @@
 // and the peak memory so far and ends the process at once.
 #pragma once
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QObject>
-#include <QTimer>
+#include "FirstFrame.h"
+
 #include <QWidget>
 
 #include <sys/resource.h>
@@ -41,28 +39,9 @@ inline void report() {
     std::_Exit(0);
 }
 
-class FirstFrame : public QObject {
-  public:
-    using QObject::QObject;
-
-  protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        // The frame is on screen once the paint that produced it has been
-        // flushed, which happens before the event loop turns again.
-        if (event->type() == QEvent::Paint && !m_seen) {
-            m_seen = true;
-            QTimer::singleShot(0, this, [] { report(); });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    bool m_seen = false;
-};
-
 inline void watch(QWidget &window) {
     mark("shown");
-    window.installEventFilter(new FirstFrame(&window));
+    AfterFirstFrame(window, [] { report(); });
 }
 
 } // namespace startup_probe
