@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DSOURCE=<file> -DDESTINATION=<file> -P CopyIfMissing.cmake
 # Copies SOURCE to DESTINATION unless DESTINATION already exists.
 if(NOT DEFINED SOURCE OR NOT DEFINED DESTINATION)

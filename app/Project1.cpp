@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry: the application object, the two windows and the event
 // loop, which runs until the main window closes. Nothing is saved on the way
 // out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The model's hot paths: conversions, the hours figure, the level lookup,
 // loading tables, and a whole calculation over the window double.
 //   ./build/default/bench/model_bench
@@ -21,7 +22,8 @@ std::filesystem::path writeTable(const char *name, std::size_t padding) {
     std::ofstream out(path, std::ios::binary);
     // Padding first, as comment lines, so the loader has to read all of it.
     const std::string comment = "; " + std::string(1000, 'x') + "\n";
-    for (std::size_t written = 0; written < padding; written += comment.size()) out << comment;
+    for (std::size_t written = 0; written < padding; written += comment.size())
+        out << comment;
     out << "[level]\n";
     for (int level = 1; level <= kMaxLevel; ++level)
         out << level << '=' << (level - 1) * (level - 1) * 50 << '\n';
@@ -29,17 +31,20 @@ std::filesystem::path writeTable(const char *name, std::size_t padding) {
 }
 
 void StrToIntDecimal(benchmark::State &state) {
-    for (auto _ : state) benchmark::DoNotOptimize(StrToInt(" -2147483648"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StrToInt(" -2147483648"));
 }
 BENCHMARK(StrToIntDecimal);
 
 void StrToIntRefused(benchmark::State &state) {
-    for (auto _ : state) benchmark::DoNotOptimize(StrToInt("12 apples"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StrToInt("12 apples"));
 }
 BENCHMARK(StrToIntRefused);
 
 void StrToFloatFraction(benchmark::State &state) {
-    for (auto _ : state) benchmark::DoNotOptimize(StrToFloat(" 1234,5678E-2 ", U','));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StrToFloat(" 1234,5678E-2 ", U','));
 }
 BENCHMARK(StrToFloatFraction);
 
@@ -54,21 +59,25 @@ BENCHMARK(FormatHoursTypical);
 
 void LevelByExpFullScan(benchmark::State &state) {
     LevelTable table;
-    for (int level = 1; level <= kMaxLevel; ++level) table.SetThreshold(level, level * 1000);
-    for (auto _ : state) benchmark::DoNotOptimize(table.LevelByExp(149'999));
+    for (int level = 1; level <= kMaxLevel; ++level)
+        table.SetThreshold(level, level * 1000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(table.LevelByExp(149'999));
 }
 BENCHMARK(LevelByExpFullScan);
 
 void LoadTable150Levels(benchmark::State &state) {
     const auto path = writeTable("bench_150.ini", 0);
-    for (auto _ : state) benchmark::DoNotOptimize(LoadLevelTable(path));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadLevelTable(path));
     std::filesystem::remove(path);
 }
 BENCHMARK(LoadTable150Levels);
 
 void LoadTable100MB(benchmark::State &state) {
     const auto path = writeTable("bench_100mb.ini", 100u << 20);
-    for (auto _ : state) benchmark::DoNotOptimize(LoadLevelTable(path));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadLevelTable(path));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(std::filesystem::file_size(path)));
     std::filesystem::remove(path);
@@ -87,7 +96,8 @@ void CalculateByLevels(benchmark::State &state) {
     ui.Type(Field::exp_per_hour, "50");
     ui.skill = 4;
     ui.stab = true;
-    for (auto _ : state) benchmark::DoNotOptimize(model.Calculate(ui));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model.Calculate(ui));
     std::filesystem::remove(path);
 }
 BENCHMARK(CalculateByLevels);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splits a fuzzer's bytes into a choice of decimal separator and a text.
 #pragma once
 
@@ -14,8 +15,10 @@ struct Input {
 
 inline Input split(const std::uint8_t *data, std::size_t size) {
     static constexpr char32_t kSeparators[] = {U'.', U',', U'\u066B'};
-    if (size == 0) return {U',', {}};
-    return {kSeparators[data[0] % 3], std::string(reinterpret_cast<const char *>(data) + 1, size - 1)};
+    if (size == 0)
+        return {U',', {}};
+    return {kSeparators[data[0] % 3],
+            std::string(reinterpret_cast<const char *>(data) + 1, size - 1)};
 }
 
 } // namespace fuzzing

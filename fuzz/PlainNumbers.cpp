@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PlainNumbers.h"
 
 #include <cerrno>
@@ -19,14 +20,16 @@ std::string dropLeadingZeros(const std::string &digits) {
 
 // Compares two digit strings without leading zeros as numbers.
 bool notAbove(const std::string &digits, const std::string &limit) {
-    if (digits.size() != limit.size()) return digits.size() < limit.size();
+    if (digits.size() != limit.size())
+        return digits.size() < limit.size();
     return digits <= limit;
 }
 
 std::string escape(const std::string &text) {
     std::string out;
     for (char c : text) {
-        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) out += '\\';
+        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
+            out += '\\';
         out += c;
     }
     return out;
@@ -34,14 +37,16 @@ std::string escape(const std::string &text) {
 
 std::string trim(const std::string &text) {
     const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
+    if (first == std::string::npos)
+        return "";
     const auto last = text.find_last_not_of(" \t");
     return text.substr(first, last - first + 1);
 }
 
 std::string lowerCase(std::string text) {
     for (char &c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return text;
 }
 
@@ -54,14 +59,17 @@ std::optional<std::int32_t> StrToInt(const std::string &text) {
     if (std::regex_match(text, m, decimal)) {
         const std::string digits = dropLeadingZeros(m[2]);
         const bool negative = m[1] == "-";
-        if (!notAbove(digits, negative ? "2147483648" : "2147483647")) return std::nullopt;
+        if (!notAbove(digits, negative ? "2147483648" : "2147483647"))
+            return std::nullopt;
         const long long value = std::stoll(digits);
         return static_cast<std::int32_t>(negative ? -value : value);
     }
     if (std::regex_match(text, m, hex)) {
         const std::string digits = dropLeadingZeros(m[2]);
-        if (digits.size() > 8) return std::nullopt;
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16)));
+        if (digits.size() > 8)
+            return std::nullopt;
+        return static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16)));
     }
     return std::nullopt;
 }
@@ -77,24 +85,30 @@ std::optional<long double> StrToFloat(const std::string &text, const std::string
     }
     const std::regex &grammar = found->second;
     std::smatch m;
-    if (!std::regex_match(text, m, grammar)) return std::nullopt;
-    if (m[2].length() == 0 && !m[3].matched) return std::nullopt;
+    if (!std::regex_match(text, m, grammar))
+        return std::nullopt;
+    if (m[2].length() == 0 && !m[3].matched)
+        return std::nullopt;
 
     // Exponent digits are read while the exponent is below 500: after its
     // leading zeros, three digits when they make 500 or more, else four.
     std::string exponent = m[7];
-    const std::string significant = exponent.substr(std::min(exponent.find_first_not_of('0'), exponent.size()));
+    const std::string significant =
+        exponent.substr(std::min(exponent.find_first_not_of('0'), exponent.size()));
     const std::size_t allowed =
         significant.size() >= 3 && std::stoi(significant.substr(0, 3)) >= 500 ? 3 : 4;
-    if (significant.size() > allowed) return std::nullopt;
+    if (significant.size() > allowed)
+        return std::nullopt;
 
     std::string c = std::string(m[2]) + "." + std::string(m[4]) + "e" + std::string(m[6]) +
                     (exponent.empty() ? "0" : exponent);
-    if (c[0] == '.') c = "0" + c;
+    if (c[0] == '.')
+        c = "0" + c;
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
     errno = 0;
     long double value = strtold_l(c.c_str(), nullptr, cLocale);
-    if (errno == ERANGE && std::isinf(value)) return std::nullopt;
+    if (errno == ERANGE && std::isinf(value))
+        return std::nullopt;
     return m[1] == "-" ? -value : value;
 }
 
@@ -104,28 +118,34 @@ std::array<std::int32_t, 150> LevelTable(const std::string &input) {
     std::array<bool, 150> seen{};
     std::string text = input.rfind("\xEF\xBB\xBF", 0) == 0 ? input.substr(3) : input;
     for (char &c : text)
-        if (c == '\r') c = '\n';
+        if (c == '\r')
+            c = '\n';
 
     std::istringstream lines(text);
     std::string line;
     bool inLevel = false;
     while (std::getline(lines, line)) {
         const std::string t = trim(line);
-        if (t.empty() || t[0] == ';') continue;
+        if (t.empty() || t[0] == ';')
+            continue;
         if (t[0] == '[') {
             const auto close = t.find(']');
-            inLevel = lowerCase(trim(t.substr(1, close == std::string::npos ? std::string::npos
-                                                                              : close - 1))) == "level";
+            inLevel =
+                lowerCase(trim(t.substr(1, close == std::string::npos ? std::string::npos
+                                                                      : close - 1))) == "level";
             continue;
         }
-        if (!inLevel) continue;
+        if (!inLevel)
+            continue;
         const auto eq = t.find('=');
         const std::string key = trim(t.substr(0, eq));
         std::string value = eq == std::string::npos ? "" : trim(t.substr(eq + 1));
         static const std::regex levelKey("[1-9][0-9]{0,2}");
-        if (!std::regex_match(key, levelKey) || std::stoi(key) > 150) continue;
+        if (!std::regex_match(key, levelKey) || std::stoi(key) > 150)
+            continue;
         const auto index = static_cast<std::size_t>(std::stoi(key) - 1);
-        if (seen[index]) continue;
+        if (seen[index])
+            continue;
         seen[index] = true;
         if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
             value = value.substr(1, value.size() - 2);

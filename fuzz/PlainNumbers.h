@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Second, deliberately plain readings of the number and table rules, written
 // apart from the model's code so the fuzzers can compare the two: whole
 // strings, regular expressions and the C library's strtold instead of a

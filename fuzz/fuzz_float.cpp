@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decimal conversion agrees with the plain reading on acceptance, value
 // (bit for bit, sign of zero included) and message.
 #include "FuzzInput.h"
@@ -10,12 +11,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const auto input = fuzzing::split(data, size);
     const auto model = levelling::StrToFloat(input.text, input.separator);
-    const auto reference =
-        plain::StrToFloat(input.text, levelling::SeparatorText(input.separator));
-    if (model.ok() != reference.has_value()) std::abort();
+    const auto reference = plain::StrToFloat(input.text, levelling::SeparatorText(input.separator));
+    if (model.ok() != reference.has_value())
+        std::abort();
     if (model.ok()) {
-        if (model.value() != *reference) std::abort();
-        if (std::signbit(model.value()) != std::signbit(*reference)) std::abort();
+        if (model.value() != *reference)
+            std::abort();
+        if (std::signbit(model.value()) != std::signbit(*reference))
+            std::abort();
     } else if (model.error() != "'" + input.text + "' is not a valid floating point value") {
         std::abort();
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level-table loader survives any bytes and agrees with the plain,
 // line-splitting reading of the same text.
 #include "LevelTable.h"

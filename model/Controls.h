@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as the model sees it: only the control operations it uses.
 //
 // The model never holds a widget. It reads its inputs from field texts at the
@@ -12,11 +13,11 @@ namespace levelling {
 
 // The fields the model reads or writes; names are the controls' names.
 enum class Field {
-    pet_level,        // spin field
+    pet_level, // spin field
     pet_exp,
     pet_level_future, // spin field
     pet_exp_future,
-    char_level,       // spin field
+    char_level, // spin field
     char_level_exp,
     hours_of_farm,
     exp_per_hour,

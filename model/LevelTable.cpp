@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "LevelTable.h"
 
 #include "NumberText.h"
@@ -11,7 +12,9 @@
 
 namespace levelling {
 
-LevelTable::LevelTable() { m_entries.fill(-1); }
+LevelTable::LevelTable() {
+    m_entries.fill(-1);
+}
 
 std::int32_t LevelTable::Threshold(std::int64_t level) const {
     const auto index = std::clamp<std::int64_t>(level, kMinLevel, kMaxLevel) - 1;
@@ -19,13 +22,15 @@ std::int32_t LevelTable::Threshold(std::int64_t level) const {
 }
 
 void LevelTable::SetThreshold(int level, std::int32_t value) {
-    if (level < kMinLevel || level > kMaxLevel) return;
+    if (level < kMinLevel || level > kMaxLevel)
+        return;
     m_entries[static_cast<std::size_t>(level - 1)] = value;
 }
 
 int LevelTable::LevelByExp(std::int64_t exp) const {
     for (int level = kMinLevel; level <= kMaxLevel; ++level) {
-        if (exp < m_entries[static_cast<std::size_t>(level - 1)]) return level - 1;
+        if (exp < m_entries[static_cast<std::size_t>(level - 1)])
+            return level - 1;
     }
     return kMaxLevel;
 }
@@ -38,9 +43,13 @@ constexpr std::size_t kValueLimit = 2047;
 // their first characters are kept, enough to tell.
 constexpr std::size_t kNameLimit = 16;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // A bounded name with trailing blanks trimmed at the end; leading blanks are
 // skipped by the scanner before the first character arrives.
@@ -54,11 +63,13 @@ class Name {
     void push(char c) {
         if (m_size == kNameLimit) {
             // Blanks past the limit may still turn out to be trailing ones.
-            if (!isBlank(c)) m_overflow = true;
+            if (!isBlank(c))
+                m_overflow = true;
             return;
         }
         m_text[m_size++] = c;
-        if (!isBlank(c)) m_trimmed = m_size;
+        if (!isBlank(c))
+            m_trimmed = m_size;
     }
     bool empty() const { return m_size == 0; }
     // Nothing pushed from now on can make the name one of ours.
@@ -76,18 +87,22 @@ class Name {
 
 bool isLevelSection(std::string_view name) {
     constexpr std::string_view kLevel = "level";
-    if (name.size() != kLevel.size()) return false;
+    if (name.size() != kLevel.size())
+        return false;
     for (std::size_t i = 0; i < name.size(); ++i)
-        if (lower(name[i]) != kLevel[i]) return false;
+        if (lower(name[i]) != kLevel[i])
+            return false;
     return true;
 }
 
 // "1" … "150" exactly: no sign, no leading zero.
 int levelOfKey(std::string_view key) {
-    if (key.empty() || key.size() > 3 || key[0] == '0') return 0;
+    if (key.empty() || key.size() > 3 || key[0] == '0')
+        return 0;
     int level = 0;
     for (char c : key) {
-        if (c < '0' || c > '9') return 0;
+        if (c < '0' || c > '9')
+            return 0;
         level = level * 10 + (c - '0');
     }
     return level <= kMaxLevel ? level : 0;
@@ -105,12 +120,14 @@ class Scanner {
         std::size_t i = 0;
         for (; m_skipBom && i < size; ++i) {
             if (static_cast<unsigned char>(data[i]) == kBom[m_position]) {
-                if (++m_position == 3) m_skipBom = false;
+                if (++m_position == 3)
+                    m_skipBom = false;
                 continue;
             }
             // Not a byte-order mark after all: replay what was held back.
             m_skipBom = false;
-            for (std::size_t k = 0; k < m_position; ++k) put(static_cast<char>(kBom[k]));
+            for (std::size_t k = 0; k < m_position; ++k)
+                put(static_cast<char>(kBom[k]));
             break;
         }
         scan(data + i, data + size);
@@ -119,7 +136,8 @@ class Scanner {
     void finish() {
         if (m_skipBom) {
             m_skipBom = false;
-            for (std::size_t k = 0; k < m_position; ++k) put(static_cast<char>(kBom[k]));
+            for (std::size_t k = 0; k < m_position; ++k)
+                put(static_cast<char>(kBom[k]));
         }
         endLine();
     }
@@ -155,8 +173,10 @@ class Scanner {
             }
             case State::Key: {
                 const char *stop = p;
-                while (stop < end && *stop != '=' && !isLineEnd(*stop)) ++stop;
-                for (; p < stop && !m_name.full(); ++p) m_name.push(*p);
+                while (stop < end && *stop != '=' && !isLineEnd(*stop))
+                    ++stop;
+                for (; p < stop && !m_name.full(); ++p)
+                    m_name.push(*p);
                 p = stop;
                 if (p < end && *p == '=') {
                     m_state = State::ValueStart;
@@ -182,7 +202,8 @@ class Scanner {
             std::memcpy(m_value.data() + m_valueSize, p,
                         std::min(length, m_value.size() - m_valueSize));
         const char *last = stop;
-        while (last > p && isBlank(last[-1])) --last;
+        while (last > p && isBlank(last[-1]))
+            --last;
         if (last > p) {
             m_valueTrimmed = m_valueSize + static_cast<std::size_t>(last - p);
             m_lastChar = last[-1];
@@ -197,7 +218,8 @@ class Scanner {
         }
         switch (m_state) {
         case State::LineStart:
-            if (isBlank(c)) return;
+            if (isBlank(c))
+                return;
             if (c == '[') {
                 m_name.clear();
                 m_state = State::Section;
@@ -222,7 +244,8 @@ class Scanner {
             keyChar(c);
             return;
         case State::ValueStart:
-            if (isBlank(c)) return;
+            if (isBlank(c))
+                return;
             m_state = State::Value;
             valueRun(&c, &c + 1);
             return;
@@ -252,7 +275,8 @@ class Scanner {
     void closeSection() { m_inLevel = isLevelSection(m_name.trimmed()); }
 
     void endLine() {
-        if (m_state == State::Section) closeSection(); // a header missing its "]"
+        if (m_state == State::Section)
+            closeSection(); // a header missing its "]"
         if ((m_state == State::Key || m_state == State::ValueStart || m_state == State::Value) &&
             m_inLevel) {
             takeValue();
@@ -262,7 +286,8 @@ class Scanner {
 
     void takeValue() {
         const int level = levelOfKey(m_name.trimmed());
-        if (level == 0 || m_seen.test(static_cast<std::size_t>(level - 1))) return;
+        if (level == 0 || m_seen.test(static_cast<std::size_t>(level - 1)))
+            return;
         m_seen.set(static_cast<std::size_t>(level - 1));
 
         std::size_t begin = 0;
@@ -300,7 +325,8 @@ LevelTable ParseLevelTable(std::istream &in) {
     while (!scanner.complete() && in) {
         in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
         const auto got = in.gcount();
-        if (got <= 0) break;
+        if (got <= 0)
+            break;
         scanner.feed(chunk.data(), static_cast<std::size_t>(got));
     }
     scanner.finish();
@@ -319,9 +345,11 @@ LevelTable LoadLevelTable(const std::filesystem::path &path) {
     // Only a regular file: a folder reads as nothing, and a device or pipe
     // could block or never end.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return LevelTable();
+    if (!std::filesystem::is_regular_file(path, error))
+        return LevelTable();
     std::ifstream in(path, std::ios::binary);
-    if (!in) return LevelTable();
+    if (!in)
+        return LevelTable();
     return ParseLevelTable(in);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level curve: 150 experience thresholds read from the user's "exp.ini".
 //
 // The file is an INI text with a section "level" and keys "1" … "150", read

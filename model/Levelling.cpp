@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Levelling.h"
 
 #include <cmath>
@@ -21,15 +22,18 @@ std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
 // A floating-point step whose result left the extended range fails the way
 // the calculation reports it.
 Result<Extended> checked(Extended value) {
-    if (std::isinf(value)) return Result<Extended>::failure(std::string(kOverflow));
-    if (std::isnan(value)) return Result<Extended>::failure(std::string(kInvalidOperation));
+    if (std::isinf(value))
+        return Result<Extended>::failure(std::string(kOverflow));
+    if (std::isnan(value))
+        return Result<Extended>::failure(std::string(kInvalidOperation));
     return value;
 }
 
 // round(hours × rate) as a whole amount of experience.
 Result<std::int64_t> gainOver(Extended hours, std::int64_t rate) {
     const auto product = checked(hours * static_cast<Extended>(rate));
-    if (!product.ok()) return Result<std::int64_t>::failure(product.error());
+    if (!product.ok())
+        return Result<std::int64_t>::failure(product.error());
     return RoundHalfEven(product.value());
 }
 
@@ -44,7 +48,8 @@ void repairSeconds(Controls &controls) {
 // again after its repair; nothing while the field holds no positive number.
 std::optional<std::int64_t> incomePerMob(std::int32_t perMob, const Controls &controls) {
     const auto seconds = StrToInt(controls.Text(Field::seconds_per_mob));
-    if (!seconds.ok() || seconds.value() <= 0) return std::nullopt;
+    if (!seconds.ok() || seconds.value() <= 0)
+        return std::nullopt;
     return std::int64_t{perMob} * 3600 / seconds.value();
 }
 
@@ -69,7 +74,8 @@ Rates ComputeRates(std::int64_t a, int skill, bool stab, bool cook) {
         rates.char_rate = a * 2;
         rates.pet_rate *= 2;
     }
-    if (cook) rates.pet_rate += a / 2;
+    if (cook)
+        rates.pet_rate += a / 2;
     return rates;
 }
 
@@ -121,23 +127,29 @@ bool Levelling::char_levelExit(Controls &controls) const {
 
 void Levelling::exp_per_hourChange(Controls &controls) {
     const auto perHour = StrToInt(controls.Text(Field::exp_per_hour));
-    if (perHour.ok()) base_exp_per_hour = perHour.value();
+    if (perHour.ok())
+        base_exp_per_hour = perHour.value();
 }
 
 void Levelling::exp_per_mobChange(Controls &controls) {
     const auto perMob = StrToInt(controls.Text(Field::exp_per_mob));
-    if (!perMob.ok() || !IsNumber(controls.Text(Field::seconds_per_mob))) return;
+    if (!perMob.ok() || !IsNumber(controls.Text(Field::seconds_per_mob)))
+        return;
     repairSeconds(controls);
-    if (const auto income = incomePerMob(perMob.value(), controls)) base_exp_per_hour = *income;
+    if (const auto income = incomePerMob(perMob.value(), controls))
+        base_exp_per_hour = *income;
 }
 
 void Levelling::Normalise(Controls &controls) {
     if (controls.ActivePage(Pages::PageControl1) == 0) {
         const auto perHour = StrToInt(controls.Text(Field::exp_per_hour));
-        if (!perHour.ok()) return;
-        if (perHour.value() <= 0) controls.SetText(Field::exp_per_hour, "0");
+        if (!perHour.ok())
+            return;
+        if (perHour.value() <= 0)
+            controls.SetText(Field::exp_per_hour, "0");
         const auto again = StrToInt(controls.Text(Field::exp_per_hour));
-        if (again.ok()) base_exp_per_hour = again.value();
+        if (again.ok())
+            base_exp_per_hour = again.value();
         return;
     }
     if (!IsNumber(controls.Text(Field::exp_per_mob)) ||
@@ -147,8 +159,10 @@ void Levelling::Normalise(Controls &controls) {
     if (StrToInt(controls.Text(Field::exp_per_mob)).value() <= 0)
         controls.SetText(Field::exp_per_mob, "0");
     const auto perMob = StrToInt(controls.Text(Field::exp_per_mob));
-    if (!perMob.ok()) return;
-    if (const auto income = incomePerMob(perMob.value(), controls)) base_exp_per_hour = *income;
+    if (!perMob.ok())
+        return;
+    if (const auto income = incomePerMob(perMob.value(), controls))
+        base_exp_per_hour = *income;
 }
 
 std::optional<std::string> Levelling::Calculate(Controls &controls) {
@@ -161,9 +175,11 @@ std::optional<std::string> Levelling::Calculate(Controls &controls) {
     const Rates rates = ComputeRates(a, skill, stab, cook);
 
     const auto hours = StrToFloat(controls.Text(Field::hours_of_farm), m_separator);
-    if (!hours.ok()) return hours.error();
+    if (!hours.ok())
+        return hours.error();
     const auto timeGain = gainOver(hours.value(), rates.pet_rate);
-    if (!timeGain.ok()) return timeGain.error();
+    if (!timeGain.ok())
+        return timeGain.error();
 
     if (a <= 0) {
         controls.ClearLines();
@@ -176,31 +192,38 @@ std::optional<std::string> Levelling::Calculate(Controls &controls) {
     if (controls.ActivePage(Pages::PageControl2) == 0) {
         controls.AddLine("В час ваш пет будет получать " + IntToStr(rates.pet_rate) + " опыта");
         const auto future = StrToFloat(controls.Text(Field::pet_exp_future), m_separator);
-        if (!future.ok()) return future.error();
+        if (!future.ok())
+            return future.error();
         const auto current = StrToFloat(controls.Text(Field::pet_exp), m_separator);
-        if (!current.ok()) return current.error();
+        if (!current.ok())
+            return current.error();
         const auto difference = checked(future.value() - current.value());
-        if (!difference.ok()) return difference.error();
+        if (!difference.ok())
+            return difference.error();
         t = difference.value() / static_cast<Extended>(rates.pet_rate);
-        controls.AddLine("Он прокачается с " + IntToStr(controls.Value(Field::pet_level)) +
-                         " до " + IntToStr(controls.Value(Field::pet_level_future)) +
-                         " примерно за " + FormatHours(t, m_separator) + " часов");
+        controls.AddLine("Он прокачается с " + IntToStr(controls.Value(Field::pet_level)) + " до " +
+                         IntToStr(controls.Value(Field::pet_level_future)) + " примерно за " +
+                         FormatHours(t, m_separator) + " часов");
     } else {
         controls.AddLine("За время кача:");
         const auto typed = StrToFloat(controls.Text(Field::hours_of_farm), m_separator);
-        if (!typed.ok()) return typed.error();
+        if (!typed.ok())
+            return typed.error();
         t = typed.value();
         const auto petExp = StrToInt(controls.Text(Field::pet_exp));
-        if (!petExp.ok()) return petExp.error();
+        if (!petExp.ok())
+            return petExp.error();
         const int level = exp_table.LevelByExp(saturatingAdd(timeGain.value(), petExp.value()));
         controls.AddLine(
             gainLine("Ваш пет", timeGain.value(), level, controls.Value(Field::pet_level)));
     }
 
     const auto charExp = StrToInt(controls.Text(Field::char_level_exp));
-    if (!charExp.ok()) return charExp.error();
+    if (!charExp.ok())
+        return charExp.error();
     const auto charGain = gainOver(t, rates.char_rate);
-    if (!charGain.ok()) return charGain.error();
+    if (!charGain.ok())
+        return charGain.error();
     const int level = exp_table.LevelByExp(saturatingAdd(charExp.value(), charGain.value()));
     controls.AddLine(
         gainLine("Ваш персонаж", charGain.value(), level, controls.Value(Field::char_level)));

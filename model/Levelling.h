@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The levelling model: the program-wide state and every reaction that
 // computes something.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "NumberText.h"
 
 #include <charconv>
@@ -13,12 +14,17 @@
 namespace levelling {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -41,7 +47,8 @@ Result<Extended> notFloat(std::string_view text) {
 }
 
 std::size_t skipSpaces(std::string_view text, std::size_t pos) {
-    while (pos < text.size() && text[pos] == ' ') ++pos;
+    while (pos < text.size() && text[pos] == ' ')
+        ++pos;
     return pos;
 }
 
@@ -52,7 +59,8 @@ Extended underflowValue(const std::string &canonical) {
     // strtold_l with a private "C" locale rounds correctly into the subnormal
     // range without touching the process's locale.
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    if (cLocale != locale_t{}) return strtold_l(canonical.c_str(), nullptr, cLocale);
+    if (cLocale != locale_t{})
+        return strtold_l(canonical.c_str(), nullptr, cLocale);
 #endif
     (void)canonical;
     return 0.0L;
@@ -77,9 +85,11 @@ Result<std::int32_t> StrToInt(std::string_view text) {
         const std::size_t first = pos;
         for (int d; pos < n && (d = hexDigit(text[pos])) >= 0; ++pos) {
             value = value * 16 + static_cast<std::uint64_t>(d);
-            if (value > 0xFFFFFFFFu) return notInteger(text);
+            if (value > 0xFFFFFFFFu)
+                return notInteger(text);
         }
-        if (pos == first || pos != n) return notInteger(text);
+        if (pos == first || pos != n)
+            return notInteger(text);
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
     }
 
@@ -93,14 +103,18 @@ Result<std::int32_t> StrToInt(std::string_view text) {
     const std::size_t first = pos;
     for (; pos < n && isDigit(text[pos]); ++pos) {
         value = value * 10 + static_cast<std::uint64_t>(text[pos] - '0');
-        if (value > limit) return notInteger(text);
+        if (value > limit)
+            return notInteger(text);
     }
-    if (pos == first || pos != n) return notInteger(text);
+    if (pos == first || pos != n)
+        return notInteger(text);
     const auto magnitude = static_cast<std::int64_t>(value);
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
-bool IsNumber(std::string_view text) { return StrToInt(text).ok(); }
+bool IsNumber(std::string_view text) {
+    return StrToInt(text).ok();
+}
 
 std::string SeparatorText(char32_t separator) {
     std::string out;
@@ -134,7 +148,8 @@ Result<Extended> StrToFloat(std::string_view text, char32_t separator) {
         ++pos;
     }
     const std::size_t intBegin = pos;
-    while (pos < n && isDigit(text[pos])) ++pos;
+    while (pos < n && isDigit(text[pos]))
+        ++pos;
     const std::string_view intDigits = text.substr(intBegin, pos - intBegin);
     bool sawSeparator = false;
     std::string_view fracDigits;
@@ -142,10 +157,12 @@ Result<Extended> StrToFloat(std::string_view text, char32_t separator) {
         sawSeparator = true;
         pos += sep.size();
         const std::size_t fracBegin = pos;
-        while (pos < n && isDigit(text[pos])) ++pos;
+        while (pos < n && isDigit(text[pos]))
+            ++pos;
         fracDigits = text.substr(fracBegin, pos - fracBegin);
     }
-    if (intDigits.empty() && !sawSeparator) return notFloat(text);
+    if (intDigits.empty() && !sawSeparator)
+        return notFloat(text);
 
     // The exponent's digits are taken only while it stays below 500; a digit
     // that would follow is left over and spoils the text.
@@ -161,10 +178,12 @@ Result<Extended> StrToFloat(std::string_view text, char32_t separator) {
             exponent = exponent * 10 + (text[pos] - '0');
             ++pos;
         }
-        if (expNegative) exponent = -exponent;
+        if (expNegative)
+            exponent = -exponent;
     }
     pos = skipSpaces(text, pos);
-    if (pos != n) return notFloat(text);
+    if (pos != n)
+        return notFloat(text);
 
     std::string canonical;
     canonical.reserve(intDigits.size() + fracDigits.size() + 10);
@@ -188,11 +207,11 @@ Result<Extended> StrToFloat(std::string_view text, char32_t separator) {
             leading = static_cast<std::int64_t>(intDigits.size() - firstInt) - 1;
         } else {
             const auto firstFrac = fracDigits.find_first_not_of('0');
-            leading = firstFrac == std::string_view::npos
-                          ? 0
-                          : -static_cast<std::int64_t>(firstFrac) - 1;
+            leading =
+                firstFrac == std::string_view::npos ? 0 : -static_cast<std::int64_t>(firstFrac) - 1;
         }
-        if (leading + exponent >= 0) return notFloat(text);
+        if (leading + exponent >= 0)
+            return notFloat(text);
         value = underflowValue(canonical);
     } else if (ec != std::errc() || end != canonical.data() + canonical.size()) {
         return notFloat(text);
@@ -207,12 +226,16 @@ std::string IntToStr(std::int64_t value) {
 }
 
 std::string FormatHours(Extended value, char32_t separator) {
-    if (value == 0.0L) return "0";
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    if (value == 0.0L)
+        return "0";
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value < 0 ? "-INF" : "INF";
 
     std::string out;
-    if (value < 0) out += '-';
+    if (value < 0)
+        out += '-';
 
     // Eighteen significant digits first, then two of those: the cut works on
     // the decimal string, so 1.15 stored just below 1.15 still gives 1,2.
@@ -227,13 +250,15 @@ std::string FormatHours(Extended value, char32_t separator) {
                     digits.data() + digits.size(), exponent);
 
     int twoDigits = (digits[0] - '0') * 10 + (digits[2] - '0');
-    if (digits[3] >= '5') ++twoDigits;
+    if (digits[3] >= '5')
+        ++twoDigits;
     if (twoDigits == 100) {
         twoDigits = 10;
         ++exponent;
     }
     std::string d{static_cast<char>('0' + twoDigits / 10)};
-    if (twoDigits % 10 != 0) d += static_cast<char>('0' + twoDigits % 10);
+    if (twoDigits % 10 != 0)
+        d += static_cast<char>('0' + twoDigits % 10);
 
     const int e = exponent + 1; // value = 0.D × 10^e
     const std::string sep = SeparatorText(separator);
@@ -264,11 +289,13 @@ std::string FormatHours(Extended value, char32_t separator) {
 }
 
 Result<std::int64_t> RoundHalfEven(Extended value) {
-    if (!std::isfinite(value)) return Result<std::int64_t>::failure(std::string(kInvalidOperation));
+    if (!std::isfinite(value))
+        return Result<std::int64_t>::failure(std::string(kInvalidOperation));
     const Extended floor = std::floor(value);
     const Extended fraction = value - floor; // exact in binary floating point
     Extended rounded = floor;
-    if (fraction > 0.5L || (fraction == 0.5L && std::fmod(floor, 2.0L) != 0.0L)) rounded += 1.0L;
+    if (fraction > 0.5L || (fraction == 0.5L && std::fmod(floor, 2.0L) != 0.0L))
+        rounded += 1.0L;
     if (rounded < -0x1p63L || rounded >= 0x1p63L)
         return Result<std::int64_t>::failure(std::string(kInvalidOperation));
     return static_cast<std::int64_t>(rounded);

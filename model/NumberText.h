@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number text rules: how field and report texts become numbers and back.
 //
 // Every number the program handles lives as text in a field or a report line.

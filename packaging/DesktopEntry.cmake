@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Desktop entries for the program; used while configuring and by the install
 # script, so only commands that also work in script mode.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's two kinds of dialog, behind one seam.
 //
 // The main window shows a plain message ("Введите пожалуйста число") and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Work that the window's first frame does not need waits until that frame is
 // on the screen, so the program shows up as early as it can.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look the forms are laid out for.
 //
 // The forms place every control at a fixed position and size, designed for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An integer field with up and down arrows whose text is its only store.
 //
 // Unlike QSpinBox it never rewrites what the user typed: value() converts the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The description window: a read-only note about the program, created hidden
 // at start-up and shown modally from the main window's menu.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the program's start-up: the same controls at the same
 // places, built the plain way a Qt program usually is (default style, default
 // font, stock widgets, everything created before the window is shown).

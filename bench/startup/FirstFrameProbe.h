@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up probe for the start-up benchmark, compiled only into its two
 // measuring builds. mark() notes a stage with a monotonic time stamp;
 // watch() waits for the window's first painted frame, then prints the stages
@@ -31,7 +32,8 @@ inline void mark(const char *stage) {
 
 inline void report() {
     mark("first_frame");
-    for (const auto &[stage, ns] : stages()) std::printf("stage %s %lld\n", stage, ns);
+    for (const auto &[stage, ns] : stages())
+        std::printf("stage %s %lld\n", stage, ns);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak_kb %ld\n", usage.ru_maxrss);

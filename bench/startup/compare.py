@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Start-up of the calculator beside a bare Qt window with the same controls.
 
 Runs the two probe builds alternately in a real X server, from process start

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // grab_screen FILE.png: saves the whole X screen, for looking at the program
 // as a user would see it.
 #include <QGuiApplication>

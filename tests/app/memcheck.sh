@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the built program under valgrind's memcheck on a private X server and
 # drives it with the keyboard as a user would: a calculation without income,
 # a full report, a failed calculation (error box), a level field's warning,

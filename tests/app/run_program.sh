@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the built program as a user does, on a private X server: a copy of
 # the program with a level table beside it, started from another directory.
 # Waits for its window, checks that it opens in the middle of the screen,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plain stand-in for the main window: field texts in a map, the change
 // reactions wired to the model the way the window wires them, and a log of
 // every reaction that ran so tests can tell a real change from a rewrite.
@@ -17,11 +18,11 @@ class FakeControls : public Controls {
   public:
     explicit FakeControls(Levelling &model) : m_model(model) {
         m_text = {
-            {Field::pet_level, "1"},         {Field::pet_exp, ""},
-            {Field::pet_level_future, "2"},  {Field::pet_exp_future, ""},
-            {Field::char_level, "1"},        {Field::char_level_exp, "0"},
-            {Field::hours_of_farm, "0"},     {Field::exp_per_hour, "0"},
-            {Field::exp_per_mob, "0"},       {Field::seconds_per_mob, "10"},
+            {Field::pet_level, "1"},        {Field::pet_exp, ""},
+            {Field::pet_level_future, "2"}, {Field::pet_exp_future, ""},
+            {Field::char_level, "1"},       {Field::char_level_exp, "0"},
+            {Field::hours_of_farm, "0"},    {Field::exp_per_hour, "0"},
+            {Field::exp_per_mob, "0"},      {Field::seconds_per_mob, "10"},
         };
     }
 
@@ -31,16 +32,28 @@ class FakeControls : public Controls {
     std::string Text(Field field) const override { return m_text.at(field); }
 
     void SetText(Field field, const std::string &text) override {
-        if (m_text.at(field) == text) return;
+        if (m_text.at(field) == text)
+            return;
         m_text[field] = text;
         m_changes.push_back(field);
         switch (field) {
-        case Field::pet_level: m_model.pet_levelChange(*this); break;
-        case Field::pet_level_future: m_model.pet_level_futureChange(*this); break;
-        case Field::char_level: m_model.char_levelChange(*this); break;
-        case Field::exp_per_hour: m_model.exp_per_hourChange(*this); break;
-        case Field::exp_per_mob: m_model.exp_per_mobChange(*this); break;
-        default: break;
+        case Field::pet_level:
+            m_model.pet_levelChange(*this);
+            break;
+        case Field::pet_level_future:
+            m_model.pet_level_futureChange(*this);
+            break;
+        case Field::char_level:
+            m_model.char_levelChange(*this);
+            break;
+        case Field::exp_per_hour:
+            m_model.exp_per_hourChange(*this);
+            break;
+        case Field::exp_per_mob:
+            m_model.exp_per_mobChange(*this);
+            break;
+        default:
+            break;
         }
     }
 

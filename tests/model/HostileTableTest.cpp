@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level tables nobody should write, loaded in bounded time and flat memory.
 #include "LevelTable.h"
 
@@ -32,7 +33,8 @@ constexpr long kMemoryAllowanceKb = 16 * 1024;
 TEST(HostileTable, BinaryNoiseGivesMinusOneAndValidEntriesSurvive) {
     std::mt19937 random(20261215);
     std::string noise(4 << 20, '\0');
-    for (char &c : noise) c = static_cast<char>(random());
+    for (char &c : noise)
+        c = static_cast<char>(random());
     const auto path = tempFile("noise.ini");
     {
         std::ofstream out(path, std::ios::binary);
@@ -86,7 +88,8 @@ TEST(HostileTable, AFileBeingWrittenWhileReadStillLoads) {
     std::thread writer([&] {
         std::ofstream out(path, std::ios::binary | std::ios::app);
         for (int round = 0; round < 2000 && !stop; ++round) {
-            for (int level = 1; level <= kMaxLevel; ++level) out << level << '=' << level << '\n';
+            for (int level = 1; level <= kMaxLevel; ++level)
+                out << level << '=' << level << '\n';
             out.flush();
         }
     });

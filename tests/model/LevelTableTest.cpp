@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "LevelTable.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,8 @@ const std::filesystem::path kData = TEST_DATA_DIR;
 // Entries 1 … n of the table, for comparing a file's first levels at once.
 std::vector<std::int32_t> firstEntries(const LevelTable &table, int n) {
     std::vector<std::int32_t> entries;
-    for (int level = 1; level <= n; ++level) entries.push_back(table.Threshold(level));
+    for (int level = 1; level <= n; ++level)
+        entries.push_back(table.Threshold(level));
     return entries;
 }
 
@@ -60,7 +62,8 @@ TEST(LoadLevelTable, MissingFileOrFolderGivesMinusOneEverywhere) {
 TEST(LoadLevelTable, ReadsAllHundredFiftyKeysAndNeverWritesTheFile) {
     std::ostringstream text;
     text << "[level]\n";
-    for (int level = kMaxLevel; level >= 1; --level) text << level << '=' << level * 10 << '\n';
+    for (int level = kMaxLevel; level >= 1; --level)
+        text << level << '=' << level * 10 << '\n';
     const auto path = std::filesystem::path(::testing::TempDir()) / "full_table.ini";
     {
         std::ofstream out(path, std::ios::binary);
@@ -68,7 +71,8 @@ TEST(LoadLevelTable, ReadsAllHundredFiftyKeysAndNeverWritesTheFile) {
     }
     const auto before = std::filesystem::last_write_time(path);
     const LevelTable table = LoadLevelTable(path);
-    for (int level = 1; level <= kMaxLevel; ++level) ASSERT_EQ(table.Threshold(level), level * 10);
+    for (int level = 1; level <= kMaxLevel; ++level)
+        ASSERT_EQ(table.Threshold(level), level * 10);
     EXPECT_EQ(std::filesystem::last_write_time(path), before);
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text.str());
@@ -90,7 +94,8 @@ TEST(ParseLevelTable, LinesAcrossReadChunksReadAsWhole) {
     // The file is read in 64 KiB chunks; shift the lines across the seam.
     for (std::size_t pad = 65'520; pad <= 65'540; ++pad) {
         SCOPED_TRACE(pad);
-        const std::string text = ";" + std::string(pad, 'c') + "\r\n[ level ]\r\n1 = \"12345\"  \r\n2=$1F\n";
+        const std::string text =
+            ";" + std::string(pad, 'c') + "\r\n[ level ]\r\n1 = \"12345\"  \r\n2=$1F\n";
         std::istringstream in(text);
         const LevelTable table = ParseLevelTable(in);
         ASSERT_EQ(firstEntries(table, 3), (std::vector<std::int32_t>{12345, 31, -1}));

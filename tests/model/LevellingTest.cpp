@@ -1,5 +1,6 @@
-#include "FakeControls.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Levelling.h"
+#include "FakeControls.h"
 
 #include <gtest/gtest.h>
 
@@ -96,8 +97,8 @@ TEST_F(Window, LeavingALevelFieldKeepsThePetLevelsApart) {
         {"empty current reads 1", "", "2", Field::pet_level, "", "2", true},
         {"empty desired pulls current to 1", "10", "", Field::pet_level_future, "1", "", true},
         {"letters in current", "abc", "7", Field::pet_level, "abc", "7", true},
-        {"huge current does not overflow", "2147483647", "5", Field::pet_level, "2147483647",
-         "150", false},
+        {"huge current does not overflow", "2147483647", "5", Field::pet_level, "2147483647", "150",
+         false},
         {"lowest desired does not overflow", "5", "-2147483648", Field::pet_level_future, "1",
          "-2147483648", false},
     };
@@ -105,8 +106,8 @@ TEST_F(Window, LeavingALevelFieldKeepsThePetLevelsApart) {
         SCOPED_TRACE(c.name);
         ui.Type(Field::pet_level, c.current);
         ui.Type(Field::pet_level_future, c.desired);
-        const bool warn = c.left == Field::pet_level ? model.pet_levelExit(ui)
-                                                     : model.pet_level_futureExit(ui);
+        const bool warn =
+            c.left == Field::pet_level ? model.pet_levelExit(ui) : model.pet_level_futureExit(ui);
         EXPECT_EQ(ui.Text(Field::pet_level), c.currentAfter);
         EXPECT_EQ(ui.Text(Field::pet_level_future), c.desiredAfter);
         EXPECT_EQ(warn, c.warn);
@@ -264,8 +265,8 @@ TEST_F(Window, ByTimeReportsGainsAndLevels) {
     ui.Type(Field::exp_per_hour, "1");
     ui.Type(Field::hours_of_farm, "2,5");
     ASSERT_EQ(model.Calculate(ui), std::nullopt);
-    EXPECT_EQ(ui.lines, (Lines{"За время кача:", "Ваш пет получит 2 опыта",
-                               "Ваш персонаж получит 2 опыта"}));
+    EXPECT_EQ(ui.lines,
+              (Lines{"За время кача:", "Ваш пет получит 2 опыта", "Ваш персонаж получит 2 опыта"}));
     ui.Type(Field::hours_of_farm, "3,5");
     ASSERT_EQ(model.Calculate(ui), std::nullopt);
     EXPECT_EQ(ui.lines[1], "Ваш пет получит 4 опыта");
@@ -295,9 +296,9 @@ TEST_F(Window, ByTimeGainsBeyond32BitsStayExact) {
     ui.Type(Field::exp_per_hour, "2147483647");
     ui.Type(Field::hours_of_farm, "2");
     ASSERT_EQ(model.Calculate(ui), std::nullopt);
-    EXPECT_EQ(ui.lines, (Lines{"За время кача:",
-                               "Ваш пет получит 4294967294 опыта и станет 150 лвлом",
-                               "Ваш персонаж получит 4294967294 опыта и станет 150 лвлом"}));
+    EXPECT_EQ(ui.lines,
+              (Lines{"За время кача:", "Ваш пет получит 4294967294 опыта и станет 150 лвлом",
+                     "Ваш персонаж получит 4294967294 опыта и станет 150 лвлом"}));
 
     ui.incomePage = 1;
     ui.Type(Field::seconds_per_mob, "1");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "NumberText.h"
 
 #include <gtest/gtest.h>
@@ -196,10 +197,15 @@ struct RoundCase {
 
 TEST(RoundHalfEven, TiesGoToTheEvenNeighbour) {
     const RoundCase cases[] = {
-        {"half", 0.5L, 0},        {"one and a half", 1.5L, 2}, {"two and a half", 2.5L, 2},
-        {"three and a half", 3.5L, 4}, {"minus one and a half", -1.5L, -2},
-        {"minus two and a half", -2.5L, -2}, {"below half", 0.49999L, 0},
-        {"above half", 2.50001L, 3}, {"negative above half", -2.6L, -3},
+        {"half", 0.5L, 0},
+        {"one and a half", 1.5L, 2},
+        {"two and a half", 2.5L, 2},
+        {"three and a half", 3.5L, 4},
+        {"minus one and a half", -1.5L, -2},
+        {"minus two and a half", -2.5L, -2},
+        {"below half", 0.49999L, 0},
+        {"above half", 2.50001L, 3},
+        {"negative above half", -2.6L, -3},
         {"largest", 9223372036854775807.0L - 0.0L, INT64_MAX},
         {"smallest", -9223372036854775808.0L, INT64_MIN},
     };
@@ -212,8 +218,8 @@ TEST(RoundHalfEven, TiesGoToTheEvenNeighbour) {
 }
 
 TEST(RoundHalfEven, OutsideTheRangeIsAnInvalidOperation) {
-    for (long double value : {0x1p63L, -0x1p63L - 1.0L, 1e30L, -1e30L, HUGE_VALL, -HUGE_VALL,
-                              std::nanl("")}) {
+    for (long double value :
+         {0x1p63L, -0x1p63L - 1.0L, 1e30L, -1e30L, HUGE_VALL, -HUGE_VALL, std::nanl("")}) {
         SCOPED_TRACE(static_cast<double>(value));
         const auto result = RoundHalfEven(value);
         ASSERT_FALSE(result.ok());

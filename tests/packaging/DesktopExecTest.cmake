@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DDESKTOP_ENTRY_MODULE=<DesktopEntry.cmake> -DWORK_DIR=<scratch dir> -P DesktopExecTest.cmake
 # The Exec value written for a program path, as it must stand in the file.
 include("${DESKTOP_ENTRY_MODULE}")

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build as a user would, into a fresh folder whose path holds a
 # space, and checks the portable folder: exactly the expected files, the table
 # and README as shipped, a menu entry that starts this very program, and a

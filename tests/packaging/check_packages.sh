@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the tarball and the Debian package with CPack and checks what they
 # hold: the tarball unpacks into one folder with the program and its table
 # side by side; the .deb puts that folder in /opt/petcalc, keeps the table as

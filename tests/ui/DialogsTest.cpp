@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real dialogs behind the seam, and the application object's safety net.
 // Runs under the program's own Application, so its event dispatch is tested.
 #include "Dialogs.h"

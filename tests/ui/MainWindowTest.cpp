@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main and description windows driven as a user drives them, over the
 // level table in tests/data/ui/exp.ini, where level L begins at
 // 100 * (L - 1)^2 experience (level 10 at 8100, level 20 at 36100).

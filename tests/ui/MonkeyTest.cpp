@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Seeded random use of the main window, as a careless user would: hostile
 // texts typed and pasted into every field, clicks, Tab and arrow keys, spin
 // arrows, both page controls, the skill list, the check boxes, the menu, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level fields' control: value without clamping, clamped writes, change
 // signals only on real changes, key filtering, stepping, and leaving.
 #include "SpinEdit.h"

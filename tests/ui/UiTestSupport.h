@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the widget test suites: a watchdog against modal dialogs that
 // would hang a test, and the few user gestures the tests repeat.
 #pragma once
