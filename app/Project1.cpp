@@ -7,6 +7,7 @@
 #include "Unit2.h"
 
 #include "FirstFrame.h"
+#include "Platform.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,7 +36,8 @@ int main(int argc, char *argv[]) {
     // The first frame needs neither the icon (an SVG that brings in its own
     // libraries) nor the hidden description window: both follow right after it.
     AfterFirstFrame(form1, [&form1] {
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/petcalc/petcalc.svg")));
+        if (const QIcon icon = platform::WindowIcon(); !icon.isNull())
+            QApplication::setWindowIcon(icon);
         form1.SetDescriptionWindow(new TForm2(&form1));
     });
     STARTUP_WATCH(form1);

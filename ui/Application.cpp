@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 
 #include "FormStyle.h"
+#include "Platform.h"
 
 #include <QFont>
 
@@ -15,7 +16,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
     setStyle(FormStyle());
     // The forms' font for the dialogs too; and Qt's default font is then
     // never looked up and loaded just to be replaced.
-    setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+    setFont(platform::FormFont());
 }
 
 bool Application::notify(QObject *receiver, QEvent *event) {

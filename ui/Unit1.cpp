@@ -3,6 +3,7 @@
 
 #include "Dialogs.h"
 #include "FormStyle.h"
+#include "Platform.h"
 #include "SpinEdit.h"
 #include "Unit2.h"
 #include "ui_Unit1.h"
@@ -16,6 +17,7 @@ using levelling::Field;
 TForm1::TForm1(const std::filesystem::path &iniPath, QWidget *parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::TForm1>()) {
     m_ui->setupUi(this);
+    platform::UseFormFont(*this);
     ApplyFormStyle(*this);
     // The window takes the size of its panel and cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -2,12 +2,14 @@
 #include "Unit2.h"
 
 #include "Dialogs.h"
+#include "Platform.h"
 #include "ui_Unit2.h"
 
 #include <QTextDocument>
 
 TForm2::TForm2(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm2>()) {
     m_ui->setupUi(this);
+    platform::UseFormFont(*this);
     // The note's longest line takes the memo's whole width.
     m_ui->Memo1->document()->setDocumentMargin(0);
     // A note on the window's own colour, not an input field's.

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs a Windows program under Wine, as the Windows build's tests do.
+#
+# wine-run.sh PREFIX DLL_DIRS PROGRAM [ARGUMENT...]
+#
+# PREFIX is the build's own Wine prefix, made on first use; DLL_DIRS a
+# colon-separated list of folders searched for DLLs (the build tree's Qt and
+# GCC runtime). A locale named in LC_ALL or LANG that the system lacks is
+# compiled into PREFIX/locale, since Wine takes the Windows user locale, and
+# with it the decimal separator, from the C library's locale. QT_QPA_PLATFORM
+# becomes the -platform argument.
+set -euo pipefail
+prefix=$1 dlls=$2
+shift 2
+
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win64
+# No offer to download Mono or Gecko for a fresh prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$prefix"
+
+# One wineboot, while other tests wait for it.
+if [ ! -f "$prefix/.petcalc-ready" ]; then
+    (
+        flock 9
+        if [ ! -f "$prefix/.petcalc-ready" ]; then
+            wineboot --init >/dev/null 2>&1
+            # Wine passes no QT_* variable from here, so the prefix's own
+            # environment holds what every test needs: Qt Test writes its
+            # results to the debugger's output unless told to use the
+            # standard streams, and the offscreen platform reads fonts from a
+            # folder (Wine's, with the Windows dialog font Tahoma).
+            wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /t REG_SZ /d 1 /f >/dev/null 2>&1
+            wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ \
+                /d 'Z:\usr\share\wine\fonts' /f >/dev/null 2>&1
+            wineserver --wait
+            touch "$prefix/.petcalc-ready"
+        fi
+    ) 9>"$prefix.lock"
+fi
+
+wanted=${LC_ALL:-${LANG:-}}
+case $wanted in
+'' | C | C.* | POSIX) ;;
+*)
+    if LC_ALL=$wanted locale 2>&1 >/dev/null | grep -q 'Cannot set'; then
+        export LOCPATH=$prefix/locale
+        (
+            flock 9
+            mkdir -p "$LOCPATH"
+            [ -d "$LOCPATH/$wanted" ] ||
+                localedef -i "${wanted%%.*}" -f UTF-8 "$LOCPATH/$wanted" >/dev/null 2>&1 ||
+                [ -d "$LOCPATH/$wanted" ]
+        ) 9>"$prefix.lock"
+    fi
+    ;;
+esac
+
+path=
+IFS=: read -r -a dirs <<<"$dlls"
+for d in "${dirs[@]}"; do
+    [ -n "$d" ] && path+="Z:${d//\//\\};"
+done
+export WINEPATH="${path}${WINEPATH:-}"
+
+# Wine hands no QT_* variable to Windows programs; the platform goes on the
+# command line instead, where every Qt program reads it.
+command=("$@")
+if [ -n "${QT_QPA_PLATFORM:-}" ]; then
+    command+=(-platform "$QT_QPA_PLATFORM")
+fi
+exec wine "${command[@]}"
