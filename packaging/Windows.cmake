@@ -101,9 +101,11 @@ configure_file(${win}/uninstall-table.nsh.in ${CMAKE_CURRENT_BINARY_DIR}/uninsta
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!include \\\"${CMAKE_CURRENT_BINARY_DIR}/install-table.nsh\\\"")
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!include \\\"${CMAKE_CURRENT_BINARY_DIR}/uninstall-table.nsh\\\"")
 
-# CMake's installer script, made a Unicode installer for the Russian names.
+# CMake's installer script, made a 64-bit installer (for the 64-bit program;
+# it also runs under a 64-bit-only Wine) and so a Unicode one, for the
+# Russian names.
 file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in template)
-string(REPLACE "@CPACK_NSIS_DEFINES@" "  Unicode true\n@CPACK_NSIS_DEFINES@" template "${template}")
+string(REPLACE "@CPACK_NSIS_DEFINES@" "  Target amd64-unicode\n@CPACK_NSIS_DEFINES@" template "${template}")
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/nsis/NSIS.template.in "${template}")
 file(COPY ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.InstallOptions.ini.in
     DESTINATION ${CMAKE_CURRENT_BINARY_DIR}/nsis)

@@ -8,16 +8,18 @@ namespace platform {
 #ifdef Q_OS_WIN
 
 QFont FormFont() {
-    // By name, not through the forms' family: Liberation Sans may be there
-    // too (Wine shows the system's fonts), but the Windows user expects the
-    // dialog font. Wine has only the older name.
-    QFont font;
-    font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif")});
-    font.setPointSize(8);
-    return font;
+    // Where Arial is missing (under Wine), its metric twin.
+    static const bool substituted = [] {
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        return true;
+    }();
+    (void)substituted;
+    return QFont(QStringLiteral("Arial"), 8);
 }
 
 void UseFormFont(QWidget &form) {
+    // By name, not through the family in the forms' files, which Windows
+    // does not have.
     form.setFont(FormFont());
 }
 

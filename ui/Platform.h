@@ -2,12 +2,14 @@
 // What the program does differently on Windows, kept in one place.
 //
 // The forms place every control at a fixed position and size for an 8-point
-// dialog font: Liberation Sans on Linux (as the forms' files say); on Windows
-// the classic dialog font MS Sans Serif, as Microsoft Sans Serif in its
-// TrueType form (Tahoma, the later dialog font, is too wide for some of the
-// designed controls). The window icon is the SVG on Linux; the Qt for Windows has no SVG
-// support, and the program's .exe carries the icon instead, which Windows
-// gives every window of the program.
+// font with Arial's metrics: Liberation Sans on Linux (as the forms' files
+// say), Arial itself on Windows, where every system has it. The Windows
+// dialog fonts (MS Shell Dlg 2, that is Tahoma, or MS Sans Serif) set wider
+// and cut some of the designed labels and check boxes.
+//
+// The window icon is the SVG on Linux. The Qt for Windows has no SVG support;
+// the program's .exe carries the icon, which Windows gives every window of
+// the program.
 #pragma once
 
 #include <QFont>

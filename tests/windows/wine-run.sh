@@ -29,10 +29,11 @@ if [ ! -f "$prefix/.petcalc-ready" ]; then
             # environment holds what every test needs: Qt Test writes its
             # results to the debugger's output unless told to use the
             # standard streams, and the offscreen platform reads fonts from a
-            # folder (Wine's, with the Windows dialog font Tahoma).
+            # folder: the one with Liberation Sans, which the program takes
+            # where Arial is missing.
             wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /t REG_SZ /d 1 /f >/dev/null 2>&1
             wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ \
-                /d 'Z:\usr\share\wine\fonts' /f >/dev/null 2>&1
+                /d 'Z:\usr\share\fonts\truetype\liberation2' /f >/dev/null 2>&1
             wineserver --wait
             touch "$prefix/.petcalc-ready"
         fi

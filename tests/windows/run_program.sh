@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows program as a user gets it: unpacked from the release ZIP into a
+# folder of its own, with a level table beside it, started under Wine on a
+# private X server from another folder, with nothing of the build tree on
+# Wine's search path. Checks that its window shows with the program's icon,
+# saves a screenshot, computes the worked example by mouse and keyboard and
+# reads the report back through the clipboard, closes it from its menu, and
+# expects exit status 0 and no file written or changed.
+#
+# run_program.sh ZIP TABLE WORK_DIR SCREENSHOT WINE_PREFIX SEPARATOR
+#   SEPARATOR is the decimal separator the locale in LC_ALL gives.
+set -euo pipefail
+
+if [ -z "${PETCALC_UNDER_XVFB:-}" ]; then
+    for tool in xvfb-run xdotool xprop xclip import unzip wine; do
+        command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 1; }
+    done
+    PETCALC_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+
+zip=$(realpath "$1") table=$(realpath "$2") work=$(realpath -m "$3")
+screenshot=$(realpath -m "$4") prefix=$(realpath -m "$5") separator=$6
+here=$(cd "$(dirname "$0")" && pwd)
+title="Калькулятор прокачки пета"
+
+# A Wine server still running (a test before this one) would put the
+# windows on its own display: wait for it to end.
+WINEPREFIX=$prefix wineserver -w || true
+rm -rf "$work"
+mkdir -p "$work/unpacked" "$work/cwd"
+unzip -q "$zip" -d "$work/unpacked"
+program=$(find "$work/unpacked" -name petcalc.exe)
+[ -n "$program" ] || { echo "no petcalc.exe in $zip" >&2; exit 1; }
+cp "$table" "$(dirname "$program")/exp.ini"
+rm -f "$screenshot"
+before=$(cd "$work/unpacked" && find . -type f -exec sha256sum {} + | sort)
+
+unset WINEPATH QT_QPA_PLATFORM
+cd "$work/cwd" # not the program's folder: the table must be found beside the program
+"$here/wine-run.sh" "$prefix" "" "$program" >"$work/output.txt" 2>&1 &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1)
+[ -n "$window" ] || { echo "no window titled $title" >&2; exit 1; }
+sleep 2 # let it paint
+import -window root "$screenshot"
+echo "screenshots: $screenshot, ${screenshot%.png}-report.png"
+
+# The icon in the .exe is every window's icon.
+if ! xprop -id "$window" _NET_WM_ICON | grep '^_NET_WM_ICON(CARDINAL) = ' >/dev/null; then
+    echo "the window has no icon" >&2
+    exit 1
+fi
+
+# The worked example: pet level 10 to 20, 50 experience an hour, breeding
+# skill 4, the stabiliser. Points are in the window's fixed layout.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
+retype() {
+    click "$1" "$2"
+    xdotool key --delay 100 ctrl+a
+    xdotool type --delay 100 "$3"
+}
+xdotool windowfocus --sync "$window"
+retype 257 68 10   # pet level
+retype 272 145 20  # desired pet level
+click 50 53        # the "per hour" page
+retype 170 81 50   # experience per hour
+click 176 132      # breeding skill: its list opens on level 0
+xdotool key --delay 150 Down Down Down Down Return
+click 23 170       # stabiliser
+click 120 210      # "Рассчитать"
+sleep 1
+click 197 268      # the report
+import -window root "${screenshot%.png}-report.png"
+xdotool key --delay 150 ctrl+a ctrl+c
+sleep 0.5
+report=$(xclip -o -selection clipboard || true)
+printf 'report:\n%s\n' "$report"
+expected="В час ваш пет будет получать 120 опыта
+Он прокачается с 10 до 20 примерно за 2${separator}3E2 часов
+Ваш персонаж получит 23333 опыта и станет 16 лвлом"
+if [ "$report" != "$expected" ]; then
+    printf 'expected:\n%s\n' "$expected" >&2
+    exit 1
+fi
+
+# Alt enters the menu bar, Return opens "Меню", Return chooses "Выйти".
+xdotool windowfocus --sync "$window"
+xdotool key --delay 200 alt Return Return
+for _ in $(seq 150); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    echo "the program did not close from its menu" >&2
+    exit 1
+fi
+status=0
+wait "$pid" || status=$?
+trap - EXIT
+cat "$work/output.txt"
+if [ "$status" -ne 0 ]; then
+    echo "exit status $status" >&2
+    exit 1
+fi
+after=$(cd "$work/unpacked" && find . -type f -exec sha256sum {} + | sort)
+if [ "$before" != "$after" ] || [ -n "$(ls -A "$work/cwd")" ]; then
+    echo "the program wrote files:" >&2
+    diff <(echo "$before") <(echo "$after") >&2 || true
+    ls -A "$work/cwd" >&2
+    exit 1
+fi
+echo "started, computed the example, closed with status 0, wrote nothing"
