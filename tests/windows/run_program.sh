@@ -38,7 +38,8 @@ before=$(cd "$work/unpacked" && find . -type f -exec sha256sum {} + | sort)
 
 unset WINEPATH QT_QPA_PLATFORM
 cd "$work/cwd" # not the program's folder: the table must be found beside the program
-"$here/wine-run.sh" "$prefix" "" "$program" >"$work/output.txt" 2>&1 &
+# Wine lists every DLL it loads.
+PETCALC_WINEDEBUG=+loaddll "$here/wine-run.sh" "$prefix" "" "$program" >"$work/output.txt" 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
@@ -100,11 +101,25 @@ fi
 status=0
 wait "$pid" || status=$?
 trap - EXIT
-cat "$work/output.txt"
+grep -v ':loaddll:' "$work/output.txt" || true
 if [ "$status" -ne 0 ]; then
     echo "exit status $status" >&2
     exit 1
 fi
+# Every DLL came from the unpacked folder or from Windows, the native style
+# among them.
+folder=$(dirname "$program")
+windows_folder="Z:${folder//\//\\}\\"
+loaded=$(sed -n 's/.*:loaddll:.* Loaded L"\([^"]*\)".*/\1/p' "$work/output.txt" | sed 's/\\\\/\\/g')
+foreign=$(grep -v -i -F -e "$windows_folder" -e 'C:\windows\' <<<"$loaded" || true)
+if [ -n "$foreign" ]; then
+    printf 'loaded from elsewhere:\n%s\n' "$foreign" >&2
+    exit 1
+fi
+grep -q -i -F "${windows_folder}styles\qwindowsvistastyle.dll" <<<"$loaded" ||
+    { echo "the native Windows style was not loaded" >&2; exit 1; }
+echo "$(wc -l <<<"$loaded") DLLs loaded, all from the program's folder or Windows; style windowsvista"
+
 after=$(cd "$work/unpacked" && find . -type f -exec sha256sum {} + | sort)
 if [ "$before" != "$after" ] || [ -n "$(ls -A "$work/cwd")" ]; then
     echo "the program wrote files:" >&2

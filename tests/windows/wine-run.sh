@@ -9,12 +9,12 @@
 # GCC runtime). A locale named in LC_ALL or LANG that the system lacks is
 # compiled into PREFIX/locale, since Wine takes the Windows user locale, and
 # with it the decimal separator, from the C library's locale. QT_QPA_PLATFORM
-# becomes the -platform argument.
+# becomes the -platform argument. PETCALC_WINEDEBUG sets Wine's debug channels.
 set -euo pipefail
 prefix=$1 dlls=$2
 shift 2
 
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win64
+export WINEPREFIX=$prefix WINEDEBUG=${PETCALC_WINEDEBUG:--all} WINEARCH=win64
 # No offer to download Mono or Gecko for a fresh prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$prefix"
