@@ -4,6 +4,7 @@
 #include "FormStyle.h"
 #include "NumberText.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -34,7 +35,15 @@ SpinEdit::SpinEdit(QWidget *parent) : QAbstractSpinBox(parent) {
     if (style() != FormStyle())
         setStyle(FormStyle());
     setText(QStringLiteral("0"));
-    connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEdit::textChanged);
+    connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEdit::forwardTextChange);
+}
+
+void SpinEdit::forwardTextChange() {
+    // QAbstractSpinBox announces only the values it keeps itself; ours lives in
+    // the text.
+    QAccessibleValueChangeEvent event(this, value());
+    QAccessible::updateAccessibility(&event);
+    emit textChanged();
 }
 
 void SpinEdit::setMinValue(int min) {

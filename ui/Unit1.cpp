@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit1.h"
 
+#include "Accessible.h"
 #include "Dialogs.h"
 #include "FormStyle.h"
 #include "SpinEdit.h"
@@ -15,6 +16,7 @@ using levelling::Field;
 
 TForm1::TForm1(const std::filesystem::path &iniPath, QWidget *parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::TForm1>()) {
+    accessible::Install();
     m_ui->setupUi(this);
     ApplyFormStyle(*this);
     // The window takes the size of its panel and cannot be resized.
