@@ -11,10 +11,20 @@ namespace {
 
 // Qt names a combo box on Linux by its selected item and leaves its purpose
 // to the label relation; a screen reader that reads the name hears "0 (+0%)".
-// This one is named like any other field and keeps the item as its value.
-class NamedComboBox : public QAccessibleWidget {
+// This one is named like any other field; the selected item is its text,
+// where Orca looks for a combo box's shown item. Its name no longer changes
+// with the item, so a change of item is told as new text, which is wholly
+// selected as in an editable combo box: Orca speaks a selected text that is
+// inserted.
+class NamedComboBox : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
     explicit NamedComboBox(QComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
 
     QString text(QAccessible::Text type) const override {
         if (type == QAccessible::Value)
@@ -49,16 +59,55 @@ class NamedComboBox : public QAccessibleWidget {
             QAccessibleWidget::doAction(action);
     }
 
+    // The text interface over the selected item, all of it selected.
+    void selection(int index, int *startOffset, int *endOffset) const override {
+        *startOffset = 0;
+        *endOffset = index == 0 ? characterCount() : 0;
+    }
+    int selectionCount() const override { return characterCount() > 0 ? 1 : 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override {
+        return comboBox()->currentText().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(comboBox()->currentText().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *startOffset, int *endOffset) const override {
+        *startOffset = *endOffset = 0;
+        return {};
+    }
+
   private:
     QComboBox *comboBox() const { return static_cast<QComboBox *>(object()); }
+};
+
+// Tells the screen reader each new item of a combo box as inserted text. Not
+// as an update: Orca would first say "selection deleted" for the old item.
+class ItemTextWatcher : public QObject {
+  public:
+    explicit ItemTextWatcher(QComboBox *box) : QObject(box) {
+        connect(box, &QComboBox::currentTextChanged, this, [box](const QString &text) {
+            QAccessibleTextInsertEvent event(box, 0, text);
+            QAccessible::updateAccessibility(&event);
+        });
+    }
 };
 
 QAccessibleInterface *factory(const QString &className, QObject *object) {
     if (!object || !object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
-    if (className == QLatin1String("QComboBox"))
-        return new NamedComboBox(static_cast<QComboBox *>(widget));
+    if (className == QLatin1String("QComboBox")) {
+        // Only once a screen reader or a test asks for the box.
+        auto *box = static_cast<QComboBox *>(widget);
+        new ItemTextWatcher(box);
+        return new NamedComboBox(box);
+    }
     // A tab control's page stack and a bare panel only hold other controls:
     // a neutral container that a screen reader passes over.
     if ((className == QLatin1String("QStackedWidget") &&
