@@ -98,6 +98,9 @@ class ItemTextWatcher : public QObject {
     }
 };
 
+// Marks the widget that Announcer shows.
+constexpr char kNotification[] = "petcalcNotification";
+
 QAccessibleInterface *factory(const QString &className, QObject *object) {
     if (!object || !object->isWidgetType())
         return nullptr;
@@ -114,6 +117,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object) {
          widget->objectName() == QLatin1String("qt_tabwidget_stackedwidget")) ||
         className == QLatin1String("QFrame"))
         return new QAccessibleWidget(widget, QAccessible::Client);
+    if (widget->property(kNotification).toBool())
+        return new QAccessibleWidget(widget, QAccessible::Notification);
     return nullptr;
 }
 
@@ -125,6 +130,21 @@ void Install() {
         return true;
     }();
     (void)installed;
+}
+
+Announcer::Announcer(QWidget &parent) : m_notification(new QWidget(&parent)) {
+    m_notification->setProperty(kNotification, true);
+    m_notification->setObjectName(QStringLiteral("announcement"));
+    m_notification->setGeometry(0, 0, 0, 0);
+    m_notification->hide();
+}
+
+void Announcer::Announce(const QString &text) {
+    if (!m_notification)
+        return;
+    m_notification->hide();
+    m_notification->setAccessibleName(text);
+    m_notification->show();
 }
 
 } // namespace accessible

@@ -23,6 +23,7 @@ TForm1::TForm1(const std::filesystem::path &iniPath, QWidget *parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // The report is read-only and drawn on the window's colour.
     m_ui->result->viewport()->setBackgroundRole(QPalette::Window);
+    m_reportAnnouncer = std::make_unique<accessible::Announcer>(*m_ui->Panel1);
 
     takeDecimalSeparator();
     m_ui->skill->setCurrentIndex(0);
@@ -78,6 +79,8 @@ void TForm1::Button1Click() {
         return;
     if (const auto error = m_model.Calculate(*this))
         dialogs::ShowError(this, *error);
+    else
+        m_reportAnnouncer->Announce(m_ui->result->toPlainText());
 }
 
 void TForm1::N2Click() {

@@ -12,6 +12,7 @@
 // Dialogs.h.
 #pragma once
 
+#include "Accessible.h"
 #include "Levelling.h"
 
 #include <QMainWindow>
@@ -74,6 +75,8 @@ class TForm1 : public QMainWindow, public levelling::Controls {
     std::unique_ptr<Ui::TForm1> m_ui;
     levelling::Levelling m_model;
     TForm2 *m_form2 = nullptr;
+    // Speaks a new report without moving the focus to it.
+    std::unique_ptr<accessible::Announcer> m_reportAnnouncer;
     // A level field's warning waits to be shown; until then leaving a field or
     // pressing the button does nothing.
     bool m_warningPending = false;
