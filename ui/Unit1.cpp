@@ -8,8 +8,11 @@
 #include "Unit2.h"
 #include "ui_Unit1.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLocale>
+#include <QShortcut>
 #include <QTimer>
 
 using levelling::Field;
@@ -21,6 +24,10 @@ TForm1::TForm1(const std::filesystem::path &iniPath, QWidget *parent)
     ApplyFormStyle(*this);
     // The window takes the size of its panel and cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                    Qt::WindowCloseButtonHint) &
+                   ~Qt::WindowMaximizeButtonHint);
     // The report is read-only and drawn on the window's colour.
     m_ui->result->viewport()->setBackgroundRole(QPalette::Window);
     m_reportAnnouncer = std::make_unique<accessible::Announcer>(*m_ui->Panel1);
@@ -41,6 +48,34 @@ TForm1::TForm1(const std::filesystem::path &iniPath, QWidget *parent)
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(m_ui->N2, &QAction::triggered, this, &TForm1::N2Click);
     connect(m_ui->N6, &QAction::triggered, this, &TForm1::N6Click);
+    setUpKeyboard();
+}
+
+void TForm1::setUpKeyboard() {
+    // Enter on the focused button presses it, as Space does; a button outside
+    // a dialog ignores Enter otherwise.
+    m_ui->Button1->installEventFilter(this);
+    // F10 opens the menu, as in other desktop programs; Alt still enters it.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { m_ui->menu->setActiveAction(m_ui->N1->menuAction()); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now->window() == this && now != m_ui->menu)
+            m_lastFocus = now;
+    });
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_ui->Button1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!key->isAutoRepeat())
+                m_ui->Button1->click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 TForm1::~TForm1() = default;
@@ -88,8 +123,15 @@ void TForm1::N2Click() {
 }
 
 void TForm1::N6Click() {
-    if (m_form2)
-        m_form2->exec();
+    if (!m_form2)
+        return;
+    // Chosen with the keyboard, the menu bar holds the focus by now; the
+    // control the user was in gets it back, as a return that is not leaving
+    // a field.
+    const QPointer<QWidget> back = m_lastFocus;
+    m_form2->exec();
+    if (back)
+        back->setFocus(Qt::OtherFocusReason);
 }
 
 // The exit reaction runs inside Qt's focus change; a modal dialog opened there

@@ -16,6 +16,7 @@
 #include "Levelling.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <filesystem>
 #include <memory>
@@ -50,6 +51,7 @@ class TForm1 : public QMainWindow, public levelling::Controls {
     void AddLine(const std::string &line) override;
 
   protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -69,6 +71,7 @@ class TForm1 : public QMainWindow, public levelling::Controls {
     void leaveLevel(bool (levelling::Levelling::*exit)(levelling::Controls &) const,
                     SpinEdit *field);
     void takeDecimalSeparator();
+    void setUpKeyboard();
     SpinEdit *spin(levelling::Field field) const;
     QLineEdit *edit(levelling::Field field) const;
 
@@ -81,4 +84,7 @@ class TForm1 : public QMainWindow, public levelling::Controls {
     // pressing the button does nothing.
     bool m_warningPending = false;
     bool m_placed = false;
+    // The control that last had the focus in this window, the menu bar aside:
+    // where the focus goes back after the description window.
+    QPointer<QWidget> m_lastFocus;
 };
