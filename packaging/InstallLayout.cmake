@@ -18,8 +18,9 @@
 #
 # Set by the caller: PETCALC_PART (program or menu_entry), PETCALC_PROGRAM
 # (the built program), PETCALC_SOURCE_DIR, PETCALC_BINARY_DIR (the packaging
-# folder of the build), PETCALC_STRIP, PETCALC_APPSTREAM_ID and the
-# GNUInstallDirs folders PETCALC_LIBEXECDIR, PETCALC_SYSCONFDIR,
+# folder of the build), PETCALC_ELF (whether the program is an ELF file, to
+# lose its run path and be stripped), PETCALC_STRIP, PETCALC_APPSTREAM_ID and
+# the GNUInstallDirs folders PETCALC_LIBEXECDIR, PETCALC_SYSCONFDIR,
 # PETCALC_DATADIR and PETCALC_MANDIR.
 include("${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cmake")
 
@@ -47,7 +48,11 @@ set(scratch "${PETCALC_BINARY_DIR}/install/${scratch}")
 
 function(petcalc_install_program dir)
     file(INSTALL DESTINATION "${dir}" TYPE EXECUTABLE FILES "${PETCALC_PROGRAM}")
-    set(installed "$ENV{DESTDIR}${dir}/petcalc")
+    get_filename_component(name "${PETCALC_PROGRAM}" NAME)
+    set(installed "$ENV{DESTDIR}${dir}/${name}")
+    if(NOT PETCALC_ELF)
+        return()
+    endif()
     # The program uses the system's Qt: a run path would only let libraries
     # lying next to it stand in for it.
     file(RPATH_REMOVE FILE "${installed}")
