@@ -91,16 +91,25 @@ function(petcalc_install_menu_entry datadir program)
     file(INSTALL DESTINATION "${datadir}/applications" TYPE FILE FILES "${scratch}/petcalc.desktop")
 endfunction()
 
+# A GNUInstallDirs folder is relative to the prefix unless given absolute.
+function(petcalc_full_dir out dir)
+    if(NOT IS_ABSOLUTE "${dir}")
+        set(dir "${prefix}/${dir}")
+    endif()
+    set(${out} "${dir}" PARENT_SCOPE)
+endfunction()
+
 if(layout STREQUAL "system")
     # A game's command, as the FHS has it (on users' PATH in Debian).
     set(gamesdir "${prefix}/games")
-    set(programdir "${prefix}/${PETCALC_LIBEXECDIR}/petcalc")
-    set(datadir "${prefix}/${PETCALC_DATADIR}")
+    petcalc_full_dir(programdir "${PETCALC_LIBEXECDIR}/petcalc")
+    petcalc_full_dir(datadir "${PETCALC_DATADIR}")
+    petcalc_full_dir(mandir "${PETCALC_MANDIR}")
     # GNU's rule, as GNUInstallDirs has it: /usr keeps its settings in /etc.
-    if(prefix STREQUAL "/usr")
-        set(sysconfdir "/${PETCALC_SYSCONFDIR}")
+    if(prefix STREQUAL "/usr" AND PETCALC_SYSCONFDIR STREQUAL "etc")
+        set(sysconfdir /etc)
     else()
-        set(sysconfdir "${prefix}/${PETCALC_SYSCONFDIR}")
+        petcalc_full_dir(sysconfdir "${PETCALC_SYSCONFDIR}")
     endif()
 
     if(PETCALC_PART STREQUAL "program")
@@ -118,7 +127,7 @@ if(layout STREQUAL "system")
         file(RELATIVE_PATH to_program "${gamesdir}" "${programdir}/petcalc")
         petcalc_install_link("${gamesdir}" petcalc "${to_program}")
 
-        file(INSTALL DESTINATION "${prefix}/${PETCALC_MANDIR}/man6" TYPE FILE
+        file(INSTALL DESTINATION "${mandir}/man6" TYPE FILE
             FILES "${PETCALC_BINARY_DIR}/petcalc.6.gz")
         file(INSTALL DESTINATION "${datadir}/metainfo" TYPE FILE
             FILES "${PETCALC_BINARY_DIR}/${PETCALC_APPSTREAM_ID}.metainfo.xml")
