@@ -14,7 +14,7 @@ set -euo pipefail
 
 build=$1 source=$2 work=$3
 fail() { printf 'FAIL: %s\n' "$*" >&2; exit 1; }
-# shellcheck source=installed_program.sh
+# shellcheck source=tests/packaging/installed_program.sh
 . "$(dirname "$0")/installed_program.sh"
 
 rm -rf "$work"
