@@ -566,5 +566,5 @@ void MainWindowTest::exitMenuClosesTheWindow() {
     QCOMPARE(m_dialogs->shown().size(), size_t{0});
 }
 
-QTEST_MAIN(MainWindowTest)
+UI_TEST_MAIN(MainWindowTest)
 #include "MainWindowTest.moc"

@@ -297,5 +297,5 @@ void SpinEditTest::leavingRunsExitThenClamps() {
     QCOMPARE(m_spin->text(), text);
 }
 
-QTEST_MAIN(SpinEditTest)
+UI_TEST_MAIN(SpinEditTest)
 #include "SpinEditTest.moc"
