@@ -67,10 +67,6 @@ QStyle *FormStyle() {
 }
 
 void ApplyFormStyle(QWidget &form) {
-    // One application-wide style: restyling each widget would polish the
-    // whole form again, widget by widget, before the first frame.
-    if (QApplication::style() != FormStyle())
-        QApplication::setStyle(FormStyle());
     for (QLabel *label : form.findChildren<QLabel *>()) {
         QRect bounds = label->geometry();
         const int width = label->sizeHint().width();

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real dialogs behind the seam, and the application object's safety net.
-// Runs under the program's own Application, so its event dispatch is tested.
 #include "Dialogs.h"
 #include "Application.h"
 #include "UiTestSupport.h"
@@ -130,10 +129,6 @@ void DialogsTest::exceptionInAReactionEndsInTheErrorBox() {
     }
 }
 
-int main(int argc, char *argv[]) {
-    Application app(argc, argv);
-    DialogsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+UI_TEST_MAIN(DialogsTest)
 
 #include "DialogsTest.moc"
