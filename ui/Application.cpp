@@ -12,8 +12,7 @@
 #include <exception>
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
-    // Before any widget asks for a style, so Qt's default is never built on
-    // its own first.
+    // Before any widget is made, so none is polished twice.
     setStyle(FormStyle());
     // The forms' font for the dialogs too; and Qt's default font is then
     // never looked up and loaded just to be replaced.
