@@ -67,10 +67,12 @@ QString sizeText(QSize size) {
     return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
 }
 
-// The plain style under the application's form style.
+// The style that draws, under the application's proxies.
 QString plainStyleName() {
-    const auto *style = qobject_cast<const QProxyStyle *>(QApplication::style());
-    return style ? style->baseStyle()->name() : QString();
+    const QStyle *style = QApplication::style();
+    while (const auto *proxy = qobject_cast<const QProxyStyle *>(style))
+        style = proxy->baseStyle();
+    return style->name();
 }
 
 } // namespace
@@ -96,6 +98,9 @@ void StyleFitTest::underThePlatformTheme() {
     // qt6ct applies its palette and font on the first turn of the event loop.
     QCoreApplication::processEvents();
     QVERIFY(IsFormStyle(QApplication::style()));
+    checkForms();
+    if (QTest::currentTestFailed())
+        return;
     const QString style = qEnvironmentVariable("THEME_STYLE");
     if (!style.isEmpty())
         QCOMPARE(plainStyleName().toLower(), style.toLower());
@@ -104,7 +109,6 @@ void StyleFitTest::underThePlatformTheme() {
         const bool dark = QApplication::palette().color(QPalette::Window).lightness() < 128;
         QCOMPARE(dark ? "dark" : "light", palette);
     }
-    checkForms();
 }
 
 void StyleFitTest::textsFitAndBoxesShow_data() {
