@@ -174,5 +174,5 @@ void AccessibilityTest::containersAreNotReadAsControls() {
     QCOMPARE(accessible("GroupBox2")->text(QAccessible::Name), "Уровни");
 }
 
-QTEST_MAIN(AccessibilityTest)
+UI_TEST_MAIN(AccessibilityTest)
 #include "AccessibilityTest.moc"

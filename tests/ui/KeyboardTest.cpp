@@ -192,5 +192,5 @@ void KeyboardTest::fixedWindowOffersNoMaximise() {
     QVERIFY(flags & Qt::WindowTitleHint);
 }
 
-QTEST_MAIN(KeyboardTest)
+UI_TEST_MAIN(KeyboardTest)
 #include "KeyboardTest.moc"
