@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QFrame>
 
 namespace accessible {
 namespace {
@@ -111,11 +112,13 @@ QAccessibleInterface *factory(const QString &className, QObject *object) {
         new ItemTextWatcher(box);
         return new NamedComboBox(box);
     }
-    // A tab control's page stack and a bare panel only hold other controls:
-    // a neutral container that a screen reader passes over.
-    if ((className == QLatin1String("QStackedWidget") &&
-         widget->objectName() == QLatin1String("qt_tabwidget_stackedwidget")) ||
-        className == QLatin1String("QFrame"))
+    // A tab control's page stack and a bare panel (a plain QFrame, not one of
+    // its many subclasses) only hold other controls: a neutral container that
+    // a screen reader passes over.
+    const bool pageStack = className == QLatin1String("QStackedWidget") &&
+                           widget->objectName() == QLatin1String("qt_tabwidget_stackedwidget");
+    const bool panel = widget->metaObject() == &QFrame::staticMetaObject;
+    if (pageStack || panel)
         return new QAccessibleWidget(widget, QAccessible::Client);
     if (widget->property(kNotification).toBool())
         return new QAccessibleWidget(widget, QAccessible::Notification);
