@@ -184,6 +184,18 @@ TEST_F(Window, NormaliseRepairsTheVisibleIncomeTab) {
     EXPECT_EQ(model.base_exp_per_hour, 77);
 }
 
+TEST_F(Window, ThePerHourTabDecidesTheBaseEvenAfterTypingOnTheOther) {
+    ui.incomePage = 0;
+    ui.Type(Field::exp_per_hour, "50");
+    ui.incomePage = 1;
+    ui.Type(Field::seconds_per_mob, "10");
+    ui.Type(Field::exp_per_mob, "3"); // 1080 an hour, taken up while typing
+    ui.incomePage = 0;
+    ASSERT_EQ(model.Calculate(ui), std::nullopt);
+    EXPECT_EQ(ui.lines[0], "В час ваш пет будет получать 50 опыта");
+    EXPECT_EQ(model.base_exp_per_hour, 50);
+}
+
 struct RatesCase {
     const char *name;
     std::int64_t a;
@@ -306,6 +318,21 @@ TEST_F(Window, ByTimeGainsBeyond32BitsStayExact) {
     ui.questionPage = 0;
     ASSERT_EQ(model.Calculate(ui), std::nullopt);
     EXPECT_EQ(ui.lines[0], "В час ваш пет будет получать 3600000000 опыта");
+}
+
+TEST_F(Window, SumsAtThe64BitEdgeSaturateInsteadOfWrapping) {
+    ui.questionPage = 1;
+    ui.incomePage = 0;
+    // (2^31 - 1) × (2^32 + 2) = 2^63 - 2: one below the largest 64-bit gain.
+    ui.Type(Field::exp_per_hour, "2147483647");
+    ui.Type(Field::hours_of_farm, "4294967298");
+    ui.SetText(Field::pet_exp, "5");
+    ui.SetText(Field::char_level_exp, "5");
+    ASSERT_EQ(model.Calculate(ui), std::nullopt);
+    EXPECT_EQ(
+        ui.lines,
+        (Lines{"За время кача:", "Ваш пет получит 9223372036854775806 опыта и станет 150 лвлом",
+               "Ваш персонаж получит 9223372036854775806 опыта и станет 150 лвлом"}));
 }
 
 TEST_F(Window, BadHoursFailBeforeTheMemoOnEitherTab) {
