@@ -35,7 +35,7 @@ struct FileCase {
     std::vector<std::int32_t> entries;
 };
 
-TEST(LoadLevelTable, ReadsProfileFilesLikeWindows) {
+TEST(LoadLevelTable, NamesIgnoreCaseTheFirstKeyCountsAndBadValuesGiveMinusOne) {
     const FileCase cases[] = {
         {"partial.ini", {0, 100}},
         {"bom.ini", {0, 100}},
@@ -78,7 +78,7 @@ TEST(LoadLevelTable, ReadsAllHundredFiftyKeysAndNeverWritesTheFile) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text.str());
 }
 
-TEST(ParseLevelTable, CutsValuesAtTheProfileBufferLength) {
+TEST(ParseLevelTable, CutsValuesAt2047Characters) {
     // 2047 characters reach the conversion; the 2048th is cut off.
     const std::string fits = "[level]\n1=" + std::string(2046, '0') + "5\n";
     EXPECT_EQ(ParseLevelTable(fits).Threshold(1), 5);
