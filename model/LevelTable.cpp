@@ -47,7 +47,7 @@ constexpr std::size_t kValueLimit = 2047;
 // blanks: names are compared without their blanks and a single blank inside
 // one already spoils it, and the value's cut falls inside so long a run.
 constexpr std::size_t kRunLimit = kValueLimit;
-// The longest line the parser needs whole: the longest level key ("150"),
+// The most of a line the parser can need: the longest level key ("150"),
 // blanks, "=", blanks, an opening quote and a value at its limit. Past this
 // only whether the line goes on, and its last character, can matter.
 constexpr std::size_t kLineKeep = 3 + kRunLimit + 1 + kRunLimit + 1 + kValueLimit;
