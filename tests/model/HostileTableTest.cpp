@@ -89,8 +89,9 @@ FlatLoad loadInChild(const std::filesystem::path &path) {
 }
 
 // The loader's memory must not follow the file's size: the allowance is far
-// below any line of these files.
-constexpr long kMemoryAllowanceKb = 4 * 1024;
+// below any line of these files, and about three times what loading takes
+// under AddressSanitizer.
+constexpr long kMemoryAllowanceKb = 8 * 1024;
 constexpr std::size_t kLongRun = std::size_t{64} << 20;
 
 struct FlatCase {
