@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SpinEdit.h"
 
-#include "FormStyle.h"
 #include "NumberText.h"
 
 #include <QApplication>
@@ -29,10 +28,6 @@ bool movedByUser(Qt::FocusReason reason) {
 } // namespace
 
 SpinEdit::SpinEdit(QWidget *parent) : QAbstractSpinBox(parent) {
-    // The program sets the form style for the whole application; a field used
-    // on its own still gets the arrows' repeat timing.
-    if (style() != FormStyle())
-        setStyle(FormStyle());
     setText(QStringLiteral("0"));
     connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEdit::textChanged);
 }

@@ -8,6 +8,7 @@
 #include "ui_Unit1.h"
 
 #include <QLayout>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTimer>
 
@@ -34,11 +35,12 @@ TForm1::TForm1(const std::filesystem::path &iniPath, QWidget *parent)
     // The model decides which of these changes and exits react.
     for (const Field field : levelling::kFields) {
         const auto changed = [this, field] { m_model.FieldChanged(*this, field); };
-        if (SpinEdit *spinField = spin(field)) {
-            connect(spinField, &SpinEdit::textChanged, this, changed);
-            connect(spinField, &SpinEdit::exited, this, [this, field] { leaveField(field); });
+        const auto widget = control(field);
+        if (SpinEdit *const *spinField = std::get_if<SpinEdit *>(&widget)) {
+            connect(*spinField, &SpinEdit::textChanged, this, changed);
+            connect(*spinField, &SpinEdit::exited, this, [this, field] { leaveField(field); });
         } else {
-            connect(edit(field), &QLineEdit::textChanged, this, changed);
+            connect(std::get<QLineEdit *>(widget), &QLineEdit::textChanged, this, changed);
         }
     }
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
@@ -107,7 +109,9 @@ void TForm1::showEvent(QShowEvent *event) {
     }
 }
 
-SpinEdit *TForm1::spin(Field field) const {
+// Every field has its case and there is no default, so a field added to the
+// model and not placed here is a compiler warning.
+std::variant<SpinEdit *, QLineEdit *> TForm1::control(Field field) const {
     switch (field) {
     case Field::pet_level:
         return m_ui->pet_level;
@@ -115,13 +119,6 @@ SpinEdit *TForm1::spin(Field field) const {
         return m_ui->pet_level_future;
     case Field::char_level:
         return m_ui->char_level;
-    default:
-        return nullptr;
-    }
-}
-
-QLineEdit *TForm1::edit(Field field) const {
-    switch (field) {
     case Field::pet_exp:
         return m_ui->pet_exp;
     case Field::pet_exp_future:
@@ -136,24 +133,27 @@ QLineEdit *TForm1::edit(Field field) const {
         return m_ui->exp_per_mob;
     case Field::seconds_per_mob:
         return m_ui->seconds_per_mob;
-    default:
-        return nullptr;
     }
+    Q_UNREACHABLE(); // a value outside the enumeration
+}
+
+SpinEdit *TForm1::spin(Field field) const {
+    return std::get<SpinEdit *>(control(field));
 }
 
 std::string TForm1::Text(Field field) const {
-    if (const SpinEdit *spinField = spin(field))
-        return spinField->text().toStdString();
-    return edit(field)->text().toStdString();
+    return std::visit([](const auto *widget) { return widget->text().toStdString(); },
+                      control(field));
 }
 
 void TForm1::SetText(Field field, const std::string &text) {
     const QString written = QString::fromStdString(text);
-    if (SpinEdit *spinField = spin(field)) {
-        spinField->setText(written);
+    const auto widget = control(field);
+    if (SpinEdit *const *spinField = std::get_if<SpinEdit *>(&widget)) {
+        (*spinField)->setText(written);
         return;
     }
-    QLineEdit *editField = edit(field);
+    QLineEdit *editField = std::get<QLineEdit *>(widget);
     if (editField->text() != written)
         editField->setText(written);
 }

@@ -10,6 +10,17 @@
 // same name; the answers that need a dialog (a level field that does not hold
 // a number, a failed calculation) come back here and are shown through
 // Dialogs.h.
+//
+// The form keeps the names of its original design; what they are:
+//   TForm1 / TForm2 (Unit1 / Unit2)  the main window / the description window
+//   Panel1                           the panel under the menu that holds the rest
+//   GroupBox1 / PageControl1         "Расчет опыта" / its income tabs ("Опыт в
+//                                    час", "Опыт за моба в секунду")
+//   GroupBox2 / PageControl2         "Уровни" / its question tabs ("По уровням",
+//                                    "По времяни")
+//   Button1                          "Рассчитать"
+//   result                           the report memo
+//   N1 / N2 / N6                     the menu "Меню" / its item "Выйти" / "Описание"
 #pragma once
 
 #include "Levelling.h"
@@ -18,6 +29,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <variant>
 
 namespace Ui {
 class TForm1;
@@ -59,8 +71,11 @@ class TForm1 : public QMainWindow, public levelling::Controls {
 
     void leaveField(levelling::Field field);
     void takeDecimalSeparator();
+    // The control behind each field: a spin field or a plain edit.
+    std::variant<SpinEdit *, QLineEdit *> control(levelling::Field field) const;
+    // For the spin fields only; any other field is a programming error, which
+    // throws std::bad_variant_access.
     SpinEdit *spin(levelling::Field field) const;
-    QLineEdit *edit(levelling::Field field) const;
 
     std::unique_ptr<Ui::TForm1> m_ui;
     levelling::Levelling m_model;
