@@ -33,19 +33,26 @@ TForm1::TForm1(const std::filesystem::path &iniPath, QWidget *parent)
     m_ui->result->viewport()->setBackgroundRole(QPalette::Window);
     m_reportAnnouncer = std::make_unique<accessible::Announcer>(*m_ui->Panel1);
 
+    for (const levelling::SpinRange &range : levelling::kSpinRanges) {
+        spin(range.field)->setMinValue(range.min);
+        spin(range.field)->setMaxValue(range.max);
+    }
     takeDecimalSeparator();
     m_ui->skill->setCurrentIndex(0);
     m_model.FormCreate(*this, iniPath);
 
     // Only now, so that building the window and FormCreate trigger nothing.
-    connect(m_ui->pet_level, &SpinEdit::textChanged, this, &TForm1::pet_levelChange);
-    connect(m_ui->pet_level_future, &SpinEdit::textChanged, this, &TForm1::pet_level_futureChange);
-    connect(m_ui->char_level, &SpinEdit::textChanged, this, &TForm1::char_levelChange);
-    connect(m_ui->pet_level, &SpinEdit::exited, this, &TForm1::pet_levelExit);
-    connect(m_ui->pet_level_future, &SpinEdit::exited, this, &TForm1::pet_level_futureExit);
-    connect(m_ui->char_level, &SpinEdit::exited, this, &TForm1::char_levelExit);
-    connect(m_ui->exp_per_hour, &QLineEdit::textChanged, this, &TForm1::exp_per_hourChange);
-    connect(m_ui->exp_per_mob, &QLineEdit::textChanged, this, &TForm1::exp_per_mobChange);
+    // The model decides which of these changes and exits react.
+    for (const Field field : levelling::kFields) {
+        const auto changed = [this, field] { m_model.FieldChanged(*this, field); };
+        const auto widget = control(field);
+        if (SpinEdit *const *spinField = std::get_if<SpinEdit *>(&widget)) {
+            connect(*spinField, &SpinEdit::textChanged, this, changed);
+            connect(*spinField, &SpinEdit::exited, this, [this, field] { leaveField(field); });
+        } else {
+            connect(std::get<QLineEdit *>(widget), &QLineEdit::textChanged, this, changed);
+        }
+    }
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(m_ui->N2, &QAction::triggered, this, &TForm1::N2Click);
     connect(m_ui->N6, &QAction::triggered, this, &TForm1::N6Click);
@@ -81,40 +88,13 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
 
 TForm1::~TForm1() = default;
 
-void TForm1::pet_levelChange() {
-    m_model.pet_levelChange(*this);
-}
-void TForm1::pet_level_futureChange() {
-    m_model.pet_level_futureChange(*this);
-}
-void TForm1::char_levelChange() {
-    m_model.char_levelChange(*this);
-}
-
-void TForm1::pet_levelExit() {
-    leaveLevel(&levelling::Levelling::pet_levelExit, m_ui->pet_level);
-}
-void TForm1::pet_level_futureExit() {
-    leaveLevel(&levelling::Levelling::pet_level_futureExit, m_ui->pet_level_future);
-}
-void TForm1::char_levelExit() {
-    leaveLevel(&levelling::Levelling::char_levelExit, m_ui->char_level);
-}
-
-void TForm1::exp_per_hourChange() {
-    m_model.exp_per_hourChange(*this);
-}
-void TForm1::exp_per_mobChange() {
-    m_model.exp_per_mobChange(*this);
-}
-
 void TForm1::Button1Click() {
     // The press that moved the focus out of a field with a bad number only
     // brings up that field's warning.
     if (m_warningPending)
         return;
-    if (const auto error = m_model.Calculate(*this))
-        dialogs::ShowError(this, *error);
+    if (const auto outcome = m_model.Calculate(*this); !outcome.ok())
+        dialogs::ShowError(this, outcome.error());
     else
         m_reportAnnouncer->Announce(m_ui->result->toPlainText());
 }
@@ -141,11 +121,11 @@ void TForm1::N6Click() {
 // Qt::OtherFocusReason, which is not a move by the user and so runs no exit
 // reaction of the field it leaves; until then, leaving another field reacts
 // to nothing either, as the focus is about to go back anyway.
-void TForm1::leaveLevel(bool (levelling::Levelling::*exit)(levelling::Controls &) const,
-                        SpinEdit *field) {
-    if (m_warningPending || !(m_model.*exit)(*this))
+void TForm1::leaveField(Field left) {
+    if (m_warningPending || !m_model.FieldExited(*this, left))
         return;
     m_warningPending = true;
+    SpinEdit *field = spin(left);
     QTimer::singleShot(0, this, [this, field] {
         dialogs::ShowMessage(this, QStringLiteral("Введите пожалуйста число"));
         field->setFocus(Qt::OtherFocusReason);
@@ -241,7 +221,7 @@ bool TForm1::Checked(levelling::Check box) const {
 }
 
 int TForm1::ActivePage(levelling::Pages pages) const {
-    return (pages == levelling::Pages::PageControl1 ? m_ui->PageControl1 : m_ui->PageControl2)
+    return (pages == levelling::Pages::income ? m_ui->PageControl1 : m_ui->PageControl2)
         ->currentIndex();
 }
 

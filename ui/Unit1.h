@@ -68,20 +68,11 @@ class TForm1 : public QMainWindow, public levelling::Controls {
     void showEvent(QShowEvent *event) override;
 
   private:
-    void pet_levelChange();
-    void pet_level_futureChange();
-    void char_levelChange();
-    void pet_levelExit();
-    void pet_level_futureExit();
-    void char_levelExit();
-    void exp_per_hourChange();
-    void exp_per_mobChange();
     void Button1Click();
     void N2Click();
     void N6Click();
 
-    void leaveLevel(bool (levelling::Levelling::*exit)(levelling::Controls &) const,
-                    SpinEdit *field);
+    void leaveField(levelling::Field field);
     void takeDecimalSeparator();
     void setUpKeyboard();
     // The control behind each field: a spin field or a plain edit.
