@@ -92,7 +92,7 @@ void CalculateByLevels(benchmark::State &state) {
     model.FormCreate(ui, path);
     ui.Type(Field::pet_level, "10");
     ui.Type(Field::pet_level_future, "20");
-    ui.incomePage = 0;
+    ui.incomePage = kPerHourTab;
     ui.Type(Field::exp_per_hour, "50");
     ui.skill = 4;
     ui.stab = true;

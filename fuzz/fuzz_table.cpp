@@ -1,12 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The level-table loader survives any bytes and agrees with the plain,
-// line-splitting reading of the same text.
+// line-splitting reading of the same text: read whole, read from a stream,
+// and read from a stream whose first 64 KiB chunk ends in the middle of it.
 #include "LevelTable.h"
 #include "PlainNumbers.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+
+namespace {
+
+// The loader reads a stream 64 KiB at a time. Comment lines in front put
+// that seam in the middle of the text; a byte-order mark stays in front.
+std::string withSeamInside(const std::string &text) {
+    constexpr std::size_t kChunk = 64 * 1024;
+    const std::string bom = "\xEF\xBB\xBF";
+    const bool marked = text.compare(0, bom.size(), bom) == 0;
+    static const std::string comments = [] {
+        std::string lines;
+        while (lines.size() < kChunk)
+            lines += ";" + std::string(98, 'c') + "\n";
+        return lines;
+    }();
+    const std::size_t lead = marked ? bom.size() : 0;
+    // A text past two chunks has seams of its own.
+    const std::size_t pad = kChunk - std::min(kChunk - 1, lead + (text.size() - lead) / 2);
+    std::string padded;
+    padded.reserve(lead + pad + text.size());
+    padded.append(text, 0, lead).append(comments, 0, pad);
+    padded.back() = '\n'; // no comment line runs into the text
+    return padded.append(text, lead, std::string::npos);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const std::string text(reinterpret_cast<const char *>(data), size);
@@ -14,9 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::istringstream stream(text);
     const auto streamed = levelling::ParseLevelTable(stream);
     const auto whole = levelling::ParseLevelTable(text);
+    std::istringstream seamStream(withSeamInside(text));
+    const auto seamed = levelling::ParseLevelTable(seamStream);
     for (int level = 1; level <= levelling::kMaxLevel; ++level) {
         const auto expected = reference[static_cast<std::size_t>(level - 1)];
-        if (streamed.Threshold(level) != expected || whole.Threshold(level) != expected)
+        if (streamed.Threshold(level) != expected || whole.Threshold(level) != expected ||
+            seamed.Threshold(level) != expected)
             std::abort();
     }
     return 0;

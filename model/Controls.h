@@ -4,7 +4,12 @@
 // The model never holds a widget. It reads its inputs from field texts at the
 // moment it needs them and writes its answers back through this interface,
 // which the real window implements over Qt and the tests over a plain double.
+// Both take the spin ranges below and run the model's reactions through
+// Levelling::FieldChanged and Levelling::FieldExited, so the double cannot
+// drift from the window.
 #pragma once
+
+#include "LevelTable.h"
 
 #include <cstdint>
 #include <string>
@@ -24,10 +29,36 @@ enum class Field {
     exp_per_mob,
     seconds_per_mob,
 };
+inline constexpr Field kFields[] = {
+    Field::pet_level,   Field::pet_exp,         Field::pet_level_future, Field::pet_exp_future,
+    Field::char_level,  Field::char_level_exp,  Field::hours_of_farm,    Field::exp_per_hour,
+    Field::exp_per_mob, Field::seconds_per_mob,
+};
+
+// The spin fields and the ranges SetValue clamps them into; the desired pet
+// level starts above the lowest level.
+struct SpinRange {
+    Field field;
+    std::int32_t min;
+    std::int32_t max;
+};
+inline constexpr SpinRange kSpinRanges[] = {
+    {Field::pet_level, kMinLevel, kMaxLevel},
+    {Field::pet_level_future, kMinLevel + 1, kMaxLevel},
+    {Field::char_level, kMinLevel, kMaxLevel},
+};
 
 enum class Check { cook, stab };
 
-enum class Pages { PageControl1, PageControl2 };
+// The two tab sets and the index of each tab.
+enum class Pages {
+    income,   // how experience comes in
+    question, // what the report answers
+};
+inline constexpr int kPerHourTab = 0;
+inline constexpr int kPerMobTab = 1;
+inline constexpr int kByLevelsTab = 0;
+inline constexpr int kByTimeTab = 1;
 
 class Controls {
   public:

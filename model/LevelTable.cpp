@@ -37,11 +37,20 @@ int LevelTable::LevelByExp(std::int64_t exp) const {
 
 namespace {
 
-// The profile reader hands out at most 2047 characters of a value.
+// The reading in two steps: a line reader that splits the bytes into lines
+// and keeps a bounded part of each, and a parser that reads one line alone.
+// The table itself only remembers the section it is in and the keys seen.
+
+// At most this many characters of a value reach the conversion.
 constexpr std::size_t kValueLimit = 2047;
-// Keys and section names longer than this cannot be "150" or "level"; only
-// their first characters are kept, enough to tell.
-constexpr std::size_t kNameLimit = 16;
+// A run of blanks longer than this reads the same as its first kRunLimit
+// blanks: names are compared without their blanks and a single blank inside
+// one already spoils it, and the value's cut falls inside so long a run.
+constexpr std::size_t kRunLimit = kValueLimit;
+// The most of a line the parser can need: the longest level key ("150"),
+// blanks, "=", blanks, an opening quote and a value at its limit. Past this
+// only whether the line goes on, and its last character, can matter.
+constexpr std::size_t kLineKeep = 3 + kRunLimit + 1 + kRunLimit + 1 + kValueLimit;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -51,38 +60,30 @@ char lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// A bounded name with trailing blanks trimmed at the end; leading blanks are
-// skipped by the scanner before the first character arrives.
-class Name {
-  public:
-    void clear() {
-        m_size = 0;
-        m_trimmed = 0;
-        m_overflow = false;
-    }
-    void push(char c) {
-        if (m_size == kNameLimit) {
-            // Blanks past the limit may still turn out to be trailing ones.
-            if (!isBlank(c))
-                m_overflow = true;
-            return;
-        }
-        m_text[m_size++] = c;
-        if (!isBlank(c))
-            m_trimmed = m_size;
-    }
-    bool empty() const { return m_size == 0; }
-    // Nothing pushed from now on can make the name one of ours.
-    bool full() const { return m_overflow; }
-    std::string_view trimmed() const {
-        return m_overflow ? std::string_view() : std::string_view(m_text, m_trimmed);
-    }
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
 
-  private:
-    char m_text[kNameLimit] = {};
-    std::size_t m_size = 0;
-    std::size_t m_trimmed = 0;
-    bool m_overflow = false;
+// A line without the blanks around it, blank runs shortened to kRunLimit.
+// Only its first kLineKeep bytes are kept; `cut` says it went on, and `last`
+// is then its last character.
+struct Line {
+    std::string_view text;
+    bool cut = false;
+    char last = 0;
+};
+
+// What a line says.
+struct Parsed {
+    enum class Kind { Nothing, Section, Entry };
+    Kind kind = Kind::Nothing;
+    bool levelSection = false; // Section: the header names "level"
+    int level = 0;             // Entry: the key, 1 … 150
+    std::string_view value;    // Entry: the value without its quotes, cut
 };
 
 bool isLevelSection(std::string_view name) {
@@ -108,236 +109,246 @@ int levelOfKey(std::string_view key) {
     return level <= kMaxLevel ? level : 0;
 }
 
-// One pass over the bytes of the file, line by line, keeping only what a line
-// can contribute: memory stays the same whatever the file holds.
-class Scanner {
+// A comment (";"), a section header ("[name]", the rest of the line ignored,
+// a missing "]" tolerated) or "key=value" (a line without "=" is a key with an
+// empty value). Names and values lose their blanks; a value loses one pair of
+// enclosing quotes, then whatever lies past kValueLimit.
+Parsed parseLine(const Line &line) {
+    const std::string_view text = line.text;
+    Parsed parsed;
+    if (text.empty() || text.front() == ';')
+        return parsed;
+    if (text.front() == '[') {
+        const auto close = text.find(']');
+        parsed.kind = Parsed::Kind::Section;
+        parsed.levelSection = isLevelSection(trim(text.substr(1, close - 1)));
+        return parsed;
+    }
+    const auto equals = text.find('=');
+    parsed.level = levelOfKey(trim(text.substr(0, equals)));
+    if (parsed.level == 0)
+        return parsed;
+    parsed.kind = Parsed::Kind::Entry;
+    if (equals == std::string_view::npos)
+        return parsed;
+    // The line's end is the value's end: blanks there are already gone, and
+    // blanks at the end of a cut line's kept bytes lie inside the value.
+    std::string_view value = text.substr(equals + 1);
+    while (!value.empty() && isBlank(value.front()))
+        value.remove_prefix(1);
+    if (!value.empty()) {
+        const char first = value.front();
+        const char last = line.cut ? line.last : value.back();
+        const bool twoOrMore = line.cut || value.size() >= 2;
+        if ((first == '"' || first == '\'') && last == first && twoOrMore)
+            value = line.cut ? value.substr(1) : value.substr(1, value.size() - 2);
+    }
+    parsed.value = value.substr(0, kValueLimit);
+    return parsed;
+}
+
+// Splits bytes into lines ("\n", "\r" or both end one) after an optional
+// UTF-8 byte-order mark, and hands each line to `sink` as a Line. A line that
+// lies whole in the bytes given and is short is handed out in place; others
+// are gathered here, in memory that does not grow with the line.
+class LineReader {
   public:
-    explicit Scanner(LevelTable &table) : m_table(table) {}
-
-    bool complete() const { return m_seen.all(); }
-
-    void feed(const char *data, std::size_t size) {
-        std::size_t i = 0;
-        for (; m_skipBom && i < size; ++i) {
-            if (static_cast<unsigned char>(data[i]) == kBom[m_position]) {
-                if (++m_position == 3)
-                    m_skipBom = false;
-                continue;
+    template <class Sink> void feed(const char *p, const char *end, Sink &&sink) {
+        for (; !m_bomDone && p < end; ++p) {
+            if (static_cast<unsigned char>(*p) != kBom[m_bomMatched]) {
+                replayBom();
+                break;
             }
-            // Not a byte-order mark after all: replay what was held back.
-            m_skipBom = false;
-            for (std::size_t k = 0; k < m_position; ++k)
-                put(static_cast<char>(kBom[k]));
-            break;
+            m_bomDone = ++m_bomMatched == 3;
         }
-        scan(data + i, data + size);
+        while (p < end) {
+            const char *stop = lineEnd(p, end);
+            if (stop == end) {
+                gather(p, end);
+                return;
+            }
+            if (m_open) {
+                gather(p, stop);
+                sink(take());
+            } else {
+                sink(inPlace(p, stop));
+            }
+            p = stop + 1;
+        }
     }
 
-    void finish() {
-        if (m_skipBom) {
-            m_skipBom = false;
-            for (std::size_t k = 0; k < m_position; ++k)
-                put(static_cast<char>(kBom[k]));
-        }
-        endLine();
+    template <class Sink> void finish(Sink &&sink) {
+        if (!m_bomDone)
+            replayBom();
+        if (m_open)
+            sink(take());
     }
 
   private:
-    enum class State { LineStart, Section, SectionTail, Key, ValueStart, Value, Ignore };
     static constexpr unsigned char kBom[3] = {0xEF, 0xBB, 0xBF};
 
-    static bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
-
     static const char *lineEnd(const char *p, const char *end) {
-        const auto length = static_cast<std::size_t>(end - p);
-        const void *lf = std::memchr(p, '\n', length);
+        const void *lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
         const char *stop = lf ? static_cast<const char *>(lf) : end;
         const void *cr = std::memchr(p, '\r', static_cast<std::size_t>(stop - p));
         return cr ? static_cast<const char *>(cr) : stop;
     }
 
-    // Long stretches (comments, keys, values) are taken as runs, the short
-    // structural parts of a line character by character.
-    void scan(const char *p, const char *end) {
-        while (p < end) {
-            switch (m_state) {
-            case State::Ignore:
-            case State::SectionTail:
-                p = lineEnd(p, end);
-                break;
-            case State::Value: {
-                const char *stop = lineEnd(p, end);
-                valueRun(p, stop);
-                p = stop;
-                break;
-            }
-            case State::Key: {
-                const char *stop = p;
-                while (stop < end && *stop != '=' && !isLineEnd(*stop))
-                    ++stop;
-                for (; p < stop && !m_name.full(); ++p)
-                    m_name.push(*p);
-                p = stop;
-                if (p < end && *p == '=') {
-                    m_state = State::ValueStart;
-                    ++p;
-                    continue;
-                }
-                break;
-            }
-            default:
-                put(*p++);
-                continue;
-            }
-            if (p < end) {
-                endLine();
-                ++p;
-            }
-        }
+    // Not a byte-order mark after all: what was held back starts the line.
+    void replayBom() {
+        m_bomDone = true;
+        const char held[2] = {static_cast<char>(kBom[0]), static_cast<char>(kBom[1])};
+        if (m_bomMatched > 0)
+            gather(held, held + m_bomMatched);
     }
 
-    void valueRun(const char *p, const char *stop) {
+    Line inPlace(const char *p, const char *stop) {
+        const std::string_view text = trim(std::string_view(p, static_cast<std::size_t>(stop - p)));
+        if (text.size() <= kLineKeep)
+            return Line{text, false, 0};
+        gather(p, stop);
+        return take();
+    }
+
+    void gather(const char *p, const char *stop) {
+        m_open = true;
+        if (m_size == 0)
+            while (p < stop && isBlank(*p))
+                ++p;
         const auto length = static_cast<std::size_t>(stop - p);
-        if (m_valueSize < m_value.size())
-            std::memcpy(m_value.data() + m_valueSize, p,
-                        std::min(length, m_value.size() - m_valueSize));
+        if (!m_capped && length <= kLineKeep - m_size) {
+            // Still short enough to keep as it is.
+            std::memcpy(m_text.data() + m_size, p, length);
+            const char *last = stop;
+            while (last > p && isBlank(last[-1]))
+                --last;
+            if (last > p) {
+                m_trimmed = m_size + static_cast<std::size_t>(last - p);
+                m_last = last[-1];
+            }
+            m_size += length;
+            return;
+        }
+        if (!m_capped)
+            capKeptRuns();
+        for (; p < stop && m_size < kLineKeep; ++p) {
+            if (!isBlank(*p)) {
+                m_run = 0;
+                m_text[m_size++] = *p;
+                m_trimmed = m_size;
+                m_last = *p;
+            } else if (m_run < kRunLimit) {
+                ++m_run;
+                m_text[m_size++] = *p;
+            }
+        }
+        // The kept bytes are full: the rest only tells whether the line goes
+        // on and how it ends.
         const char *last = stop;
         while (last > p && isBlank(last[-1]))
             --last;
         if (last > p) {
-            m_valueTrimmed = m_valueSize + static_cast<std::size_t>(last - p);
-            m_lastChar = last[-1];
+            m_cut = true;
+            m_last = last[-1];
         }
-        m_valueSize += length;
     }
 
-    void put(char c) {
-        if (c == '\n' || c == '\r') {
-            endLine();
-            return;
-        }
-        switch (m_state) {
-        case State::LineStart:
-            if (isBlank(c))
-                return;
-            if (c == '[') {
-                m_name.clear();
-                m_state = State::Section;
-            } else if (c == ';') {
-                m_state = State::Ignore;
-            } else {
-                m_name.clear();
-                startValue();
-                m_state = State::Key;
-                keyChar(c);
+    // From here on the line is too long to keep whole: shorten the long blank
+    // runs kept so far, and every one that follows.
+    void capKeptRuns() {
+        m_capped = true;
+        std::size_t kept = 0;
+        m_run = 0;
+        for (std::size_t i = 0; i < m_size; ++i) {
+            if (!isBlank(m_text[i])) {
+                m_run = 0;
+                m_text[kept++] = m_text[i];
+                m_trimmed = kept;
+            } else if (m_run < kRunLimit) {
+                ++m_run;
+                m_text[kept++] = m_text[i];
             }
-            return;
-        case State::Section:
-            if (c == ']') {
-                closeSection();
-                m_state = State::SectionTail;
-            } else if (!(m_name.empty() && isBlank(c))) {
-                m_name.push(c);
-            }
-            return;
-        case State::Key:
-            keyChar(c);
-            return;
-        case State::ValueStart:
-            if (isBlank(c))
-                return;
-            m_state = State::Value;
-            valueRun(&c, &c + 1);
-            return;
-        case State::Value:
-            valueRun(&c, &c + 1);
-            return;
-        case State::SectionTail:
-        case State::Ignore:
+        }
+        m_size = kept;
+    }
+
+    Line take() {
+        const Line line{std::string_view(m_text.data(), m_cut ? m_size : m_trimmed), m_cut, m_last};
+        m_open = false;
+        m_capped = false;
+        m_cut = false;
+        m_size = 0;
+        m_trimmed = 0;
+        m_run = 0;
+        return line;
+    }
+
+    bool m_bomDone = false;
+    std::size_t m_bomMatched = 0;
+    bool m_open = false; // a line has begun and not ended
+    bool m_capped = false;
+    bool m_cut = false;
+    char m_last = 0;
+    std::size_t m_size = 0;
+    std::size_t m_trimmed = 0;
+    std::size_t m_run = 0;
+    std::array<char, kLineKeep> m_text{};
+};
+
+// Applies parsed lines: keys count inside a "level" section, the first
+// occurrence of each.
+class TableBuilder {
+  public:
+    explicit TableBuilder(LevelTable &table) : m_table(table) {}
+
+    bool complete() const { return m_seen.all(); }
+
+    void operator()(const Line &line) {
+        const Parsed parsed = parseLine(line);
+        if (parsed.kind == Parsed::Kind::Section) {
+            m_inLevel = parsed.levelSection;
             return;
         }
-    }
-
-    void keyChar(char c) {
-        if (c == '=') {
-            m_state = State::ValueStart;
+        if (parsed.kind != Parsed::Kind::Entry || !m_inLevel)
             return;
-        }
-        m_name.push(c);
-    }
-
-    void startValue() {
-        m_valueSize = 0;
-        m_valueTrimmed = 0;
-        m_lastChar = 0;
-    }
-
-    void closeSection() { m_inLevel = isLevelSection(m_name.trimmed()); }
-
-    void endLine() {
-        if (m_state == State::Section)
-            closeSection(); // a header missing its "]"
-        if ((m_state == State::Key || m_state == State::ValueStart || m_state == State::Value) &&
-            m_inLevel) {
-            takeValue();
-        }
-        m_state = State::LineStart;
-    }
-
-    void takeValue() {
-        const int level = levelOfKey(m_name.trimmed());
-        if (level == 0 || m_seen.test(static_cast<std::size_t>(level - 1)))
+        const auto index = static_cast<std::size_t>(parsed.level - 1);
+        if (m_seen.test(index))
             return;
-        m_seen.set(static_cast<std::size_t>(level - 1));
-
-        std::size_t begin = 0;
-        std::size_t length = m_valueTrimmed;
-        const char first = length > 0 ? m_value[0] : '\0';
-        if (length >= 2 && (first == '"' || first == '\'') && m_lastChar == first) {
-            begin = 1;
-            length -= 2;
-        }
-        length = std::min(length, kValueLimit);
-        const auto value = StrToInt(std::string_view(m_value.data() + begin, length));
-        m_table.SetThreshold(level, value.ok() ? value.value() : -1);
+        m_seen.set(index);
+        const auto value = StrToInt(parsed.value);
+        m_table.SetThreshold(parsed.level, value.ok() ? value.value() : -1);
     }
 
+  private:
     LevelTable &m_table;
     std::bitset<kMaxLevel> m_seen;
-    State m_state = State::LineStart;
     bool m_inLevel = false;
-    bool m_skipBom = true;
-    std::size_t m_position = 0;
-    Name m_name;
-    // The first characters of the value: enough for the limit plus a quote.
-    std::array<char, kValueLimit + 2> m_value{};
-    std::size_t m_valueSize = 0;
-    std::size_t m_valueTrimmed = 0;
-    char m_lastChar = 0;
 };
 
 } // namespace
 
 LevelTable ParseLevelTable(std::istream &in) {
     LevelTable table;
-    Scanner scanner(table);
+    TableBuilder builder(table);
+    LineReader reader;
     std::string chunk(64 * 1024, '\0');
-    while (!scanner.complete() && in) {
+    while (!builder.complete() && in) {
         in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
         const auto got = in.gcount();
         if (got <= 0)
             break;
-        scanner.feed(chunk.data(), static_cast<std::size_t>(got));
+        reader.feed(chunk.data(), chunk.data() + got, builder);
     }
-    scanner.finish();
+    reader.finish(builder);
     return table;
 }
 
 LevelTable ParseLevelTable(std::string_view text) {
     LevelTable table;
-    Scanner scanner(table);
-    scanner.feed(text.data(), text.size());
-    scanner.finish();
+    TableBuilder builder(table);
+    LineReader reader;
+    reader.feed(text.data(), text.data() + text.size(), builder);
+    reader.finish(builder);
     return table;
 }
 

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The level curve: 150 experience thresholds read from the user's "exp.ini".
 //
-// The file is an INI text with a section "level" and keys "1" … "150", read
-// the way the Windows profile functions read it (names match without regard
-// to case, blanks around names and values are dropped, the first occurrence of
-// a key counts, one pair of enclosing quotes is removed, values are cut at
-// 2047 characters). Every value goes through StrToInt; whatever cannot be read
-// leaves -1 in its entry. Loading is one streaming pass: time grows linearly
-// with the file, memory does not grow at all. The file is never written.
+// The file is an INI text with a section "level" and keys "1" … "150": names
+// match without regard to case, blanks around names and values are dropped,
+// the first occurrence of a key counts, one pair of enclosing quotes is
+// removed, values are cut at 2047 characters. Every value goes through
+// StrToInt; whatever cannot be read leaves -1 in its entry. Loading is one
+// streaming pass: a line reader splits the bytes into lines, keeping a
+// bounded part of each, and a parser reads each line on its own. Time grows
+// linearly with the file, memory does not grow at all. The file is never
+// written.
 #pragma once
 
 #include <array>

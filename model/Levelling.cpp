@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace levelling {
 namespace {
@@ -17,6 +18,11 @@ std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
         return b > 0 ? std::numeric_limits<std::int64_t>::max()
                      : std::numeric_limits<std::int64_t>::min();
     return sum;
+}
+
+// Stops a calculation on the error of a failed step.
+template <class T> Result<void> stopOn(const Result<T> &failed) {
+    return Result<void>::failure(failed.error());
 }
 
 // A floating-point step whose result left the extended range fails the way
@@ -92,6 +98,41 @@ void Levelling::FormCreate(Controls &controls, const std::filesystem::path &iniP
     base_exp_per_hour = 0;
 }
 
+void Levelling::FieldChanged(Controls &controls, Field field) {
+    switch (field) {
+    case Field::pet_level:
+        pet_levelChange(controls);
+        break;
+    case Field::pet_level_future:
+        pet_level_futureChange(controls);
+        break;
+    case Field::char_level:
+        char_levelChange(controls);
+        break;
+    case Field::exp_per_hour:
+        exp_per_hourChange(controls);
+        break;
+    case Field::exp_per_mob:
+        exp_per_mobChange(controls);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Levelling::FieldExited(Controls &controls, Field field) {
+    switch (field) {
+    case Field::pet_level:
+        return pet_levelExit(controls);
+    case Field::pet_level_future:
+        return pet_level_futureExit(controls);
+    case Field::char_level:
+        return char_levelExit(controls);
+    default:
+        return false;
+    }
+}
+
 void Levelling::pet_levelChange(Controls &controls) const {
     controls.SetText(Field::pet_exp,
                      IntToStr(exp_table.Threshold(controls.Value(Field::pet_level))));
@@ -109,6 +150,7 @@ void Levelling::char_levelChange(Controls &controls) const {
 
 bool Levelling::pet_levelExit(Controls &controls) const {
     const std::int64_t current = controls.Value(Field::pet_level);
+    // Runs pet_level_futureChange, which shows the new level's threshold.
     if (current >= controls.Value(Field::pet_level_future))
         controls.SetValue(Field::pet_level_future, current + 1);
     return !IsNumber(controls.Text(Field::pet_level));
@@ -116,6 +158,7 @@ bool Levelling::pet_levelExit(Controls &controls) const {
 
 bool Levelling::pet_level_futureExit(Controls &controls) const {
     const std::int64_t desired = controls.Value(Field::pet_level_future);
+    // Runs pet_levelChange, which shows the new level's threshold.
     if (controls.Value(Field::pet_level) >= desired)
         controls.SetValue(Field::pet_level, desired - 1);
     return !IsNumber(controls.Text(Field::pet_level_future));
@@ -141,12 +184,14 @@ void Levelling::exp_per_mobChange(Controls &controls) {
 }
 
 void Levelling::Normalise(Controls &controls) {
-    if (controls.ActivePage(Pages::PageControl1) == 0) {
+    if (controls.ActivePage(Pages::income) == kPerHourTab) {
         const auto perHour = StrToInt(controls.Text(Field::exp_per_hour));
         if (!perHour.ok())
             return;
+        // Runs exp_per_hourChange, which takes up the 0.
         if (perHour.value() <= 0)
             controls.SetText(Field::exp_per_hour, "0");
+        // The text may be unchanged and the base still the other tab's income.
         const auto again = StrToInt(controls.Text(Field::exp_per_hour));
         if (again.ok())
             base_exp_per_hour = again.value();
@@ -156,6 +201,7 @@ void Levelling::Normalise(Controls &controls) {
         !IsNumber(controls.Text(Field::seconds_per_mob)))
         return;
     repairSeconds(controls);
+    // Runs exp_per_mobChange, which takes up the 0.
     if (StrToInt(controls.Text(Field::exp_per_mob)).value() <= 0)
         controls.SetText(Field::exp_per_mob, "0");
     const auto perMob = StrToInt(controls.Text(Field::exp_per_mob));
@@ -165,7 +211,7 @@ void Levelling::Normalise(Controls &controls) {
         base_exp_per_hour = *income;
 }
 
-std::optional<std::string> Levelling::Calculate(Controls &controls) {
+Result<void> Levelling::Calculate(Controls &controls) {
     Normalise(controls);
 
     const std::int64_t a = base_exp_per_hour;
@@ -176,30 +222,30 @@ std::optional<std::string> Levelling::Calculate(Controls &controls) {
 
     const auto hours = StrToFloat(controls.Text(Field::hours_of_farm), m_separator);
     if (!hours.ok())
-        return hours.error();
+        return stopOn(hours);
     const auto timeGain = gainOver(hours.value(), rates.pet_rate);
     if (!timeGain.ok())
-        return timeGain.error();
+        return stopOn(timeGain);
 
     if (a <= 0) {
         controls.ClearLines();
         controls.AddLine(a < 0 ? "Хватит сливаться" : "Вы не получаете опыта");
-        return std::nullopt;
+        return Result<void>::success();
     }
 
     controls.ClearLines();
     Extended t = 0.0L;
-    if (controls.ActivePage(Pages::PageControl2) == 0) {
+    if (controls.ActivePage(Pages::question) == kByLevelsTab) {
         controls.AddLine("В час ваш пет будет получать " + IntToStr(rates.pet_rate) + " опыта");
         const auto future = StrToFloat(controls.Text(Field::pet_exp_future), m_separator);
         if (!future.ok())
-            return future.error();
+            return stopOn(future);
         const auto current = StrToFloat(controls.Text(Field::pet_exp), m_separator);
         if (!current.ok())
-            return current.error();
+            return stopOn(current);
         const auto difference = checked(future.value() - current.value());
         if (!difference.ok())
-            return difference.error();
+            return stopOn(difference);
         t = difference.value() / static_cast<Extended>(rates.pet_rate);
         controls.AddLine("Он прокачается с " + IntToStr(controls.Value(Field::pet_level)) + " до " +
                          IntToStr(controls.Value(Field::pet_level_future)) + " примерно за " +
@@ -208,11 +254,11 @@ std::optional<std::string> Levelling::Calculate(Controls &controls) {
         controls.AddLine("За время кача:");
         const auto typed = StrToFloat(controls.Text(Field::hours_of_farm), m_separator);
         if (!typed.ok())
-            return typed.error();
+            return stopOn(typed);
         t = typed.value();
         const auto petExp = StrToInt(controls.Text(Field::pet_exp));
         if (!petExp.ok())
-            return petExp.error();
+            return stopOn(petExp);
         const int level = exp_table.LevelByExp(saturatingAdd(timeGain.value(), petExp.value()));
         controls.AddLine(
             gainLine("Ваш пет", timeGain.value(), level, controls.Value(Field::pet_level)));
@@ -220,14 +266,14 @@ std::optional<std::string> Levelling::Calculate(Controls &controls) {
 
     const auto charExp = StrToInt(controls.Text(Field::char_level_exp));
     if (!charExp.ok())
-        return charExp.error();
+        return stopOn(charExp);
     const auto charGain = gainOver(t, rates.char_rate);
     if (!charGain.ok())
-        return charGain.error();
+        return stopOn(charGain);
     const int level = exp_table.LevelByExp(saturatingAdd(charExp.value(), charGain.value()));
     controls.AddLine(
         gainLine("Ваш персонаж", charGain.value(), level, controls.Value(Field::char_level)));
-    return std::nullopt;
+    return Result<void>::success();
 }
 
 } // namespace levelling

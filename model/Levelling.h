@@ -19,7 +19,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 namespace levelling {
@@ -50,6 +49,13 @@ class Levelling {
     // Loads the table, shows the thresholds of both pet levels, zeroes the base.
     void FormCreate(Controls &controls, const std::filesystem::path &iniPath);
 
+    // The window calls these for every change of a field's text and for every
+    // time the user leaves a field; each runs the reaction of that field below,
+    // if it has one. FieldExited answers what that reaction answers (false
+    // for a field without one).
+    void FieldChanged(Controls &controls, Field field);
+    bool FieldExited(Controls &controls, Field field);
+
     // Level fields: show the threshold of the chosen level beside it.
     void pet_levelChange(Controls &controls) const;
     void pet_level_futureChange(Controls &controls) const;
@@ -70,9 +76,9 @@ class Levelling {
     void Normalise(Controls &controls);
 
     // The whole calculation into the report memo. On a refused conversion or a
-    // failed floating-point operation it stops where it stands and answers the
-    // error's message; what was done before stays done.
-    std::optional<std::string> Calculate(Controls &controls);
+    // failed floating-point operation it stops where it stands and fails with
+    // the error's message; what was done before stays done.
+    Result<void> Calculate(Controls &controls);
 
   private:
     char32_t m_separator = U'.';

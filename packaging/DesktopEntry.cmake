@@ -23,9 +23,17 @@ function(petcalc_desktop_exec out program)
     set(${out} "${exec}" PARENT_SCOPE)
 endfunction()
 
+# The TryExec value for PROGRAM (a name on PATH or an absolute path): a plain
+# string, not split like Exec, so only the string escapes apply.
+function(petcalc_desktop_tryexec out program)
+    string(REPLACE "\\" "\\\\" value "${program}")
+    set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
 # Writes the entry made from TEMPLATE for PROGRAM to OUTPUT.
 function(petcalc_write_desktop_entry template program output)
     petcalc_desktop_exec(PETCALC_EXEC "${program}")
+    petcalc_desktop_tryexec(PETCALC_TRYEXEC "${program}")
     file(READ "${template}" text)
     string(CONFIGURE "${text}" text @ONLY)
     file(WRITE "${output}" "${text}")

@@ -7,16 +7,28 @@
 #include "Platform.h"
 
 #include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <exception>
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
-    // Before any widget asks for a style, so Qt's default is never built on
-    // its own first.
+    // Before any widget is made, so none is polished twice.
     setStyle(FormStyle());
     // The forms' font for the dialogs too; and Qt's default font is then
     // never looked up and loaded just to be replaced.
     setFont(platform::FormFont());
+    loadQtTexts();
+}
+
+// Qt's own texts (a field's context menu, the tab bar's scroll buttons) in
+// Russian like the program's, whatever the system's language. Without the
+// translation installed they stay English.
+void Application::loadQtTexts() {
+    auto *qtTexts = new QTranslator(this);
+    if (qtTexts->load(QStringLiteral("qtbase_ru"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtTexts);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event) {

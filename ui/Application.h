@@ -13,4 +13,7 @@ class Application : public QApplication {
     Application(int &argc, char **argv);
 
     bool notify(QObject *receiver, QEvent *event) override;
+
+  private:
+    void loadQtTexts();
 };

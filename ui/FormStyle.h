@@ -2,17 +2,34 @@
 // The look the forms are laid out for.
 //
 // The forms place every control at a fixed position and size, designed for
-// controls a little tighter than those of Qt's own styles. FormStyle() is the
-// application's style with those few metrics (tab padding, check box spacing)
-// and with the spin arrows' repeat timing; ApplyFormStyle() makes it the
-// application's style and lets each label of a form take the width of its
-// text, keeping the edge it is aligned to, as the design's auto-sized labels do.
+// controls a little tighter than those of Qt's own styles. The form style is
+// the style the user chose (through the platform theme, QT_STYLE_OVERRIDE or
+// -style) with those few metrics (tab padding, check box size and spacing),
+// the spin arrows' repeat timing, and a check box edge that stands out from
+// the window in any palette. The application object makes it the
+// application's style. ApplyFormStyle() lets each label of a form take the
+// width of its text, keeping the edge it is aligned to, as the design's
+// auto-sized labels do.
+//
+// The adjustments sit directly on a plain style. A platform theme may hand out
+// a proxy style of its own over the chosen one (qt6ct does); a plain style asks
+// its own proxy for the metrics it draws with, so with two proxies stacked the
+// tabs were sized with our padding but drawn with the theme's, and every tab
+// caption lost a few pixels on both sides. The theme's proxy still answers the
+// style hints the form style leaves alone.
 #pragma once
 
 class QStyle;
 class QWidget;
 
-// One instance for the whole run, owned by the application object.
+// The application's style when it is a form style; otherwise one made over
+// the application's style, kept for the whole run by the application object.
 QStyle *FormStyle();
+
+// A new form style over `chosen`, which it takes over; over the platform's
+// default style when `chosen` is null.
+QStyle *MakeFormStyle(QStyle *chosen);
+
+bool IsFormStyle(const QStyle *style);
 
 void ApplyFormStyle(QWidget &form);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SpinEdit.h"
 
-#include "FormStyle.h"
 #include "NumberText.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -29,12 +29,16 @@ bool movedByUser(Qt::FocusReason reason) {
 } // namespace
 
 SpinEdit::SpinEdit(QWidget *parent) : QAbstractSpinBox(parent) {
-    // The program sets the form style for the whole application; a field used
-    // on its own still gets the arrows' repeat timing.
-    if (style() != FormStyle())
-        setStyle(FormStyle());
     setText(QStringLiteral("0"));
-    connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEdit::textChanged);
+    connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEdit::forwardTextChange);
+}
+
+void SpinEdit::forwardTextChange() {
+    // QAbstractSpinBox announces only the values it keeps itself; ours lives in
+    // the text.
+    QAccessibleValueChangeEvent event(this, value());
+    QAccessible::updateAccessibility(&event);
+    emit textChanged();
 }
 
 void SpinEdit::setMinValue(int min) {

@@ -7,6 +7,10 @@
 // fires on every real change of the text, typed or written; exited() fires when
 // the user moves the focus to another control of the same window, before the
 // field clamps its own value.
+//
+// The range and the step are also published under QSpinBox's property names,
+// which are the ones Qt's accessibility reads for a screen reader; every change
+// of the text tells the screen reader the new value.
 #pragma once
 
 #include <QAbstractSpinBox>
@@ -18,6 +22,11 @@ class SpinEdit : public QAbstractSpinBox {
     Q_PROPERTY(int minValue READ minValue WRITE setMinValue)
     Q_PROPERTY(int maxValue READ maxValue WRITE setMaxValue)
     Q_PROPERTY(int value READ value WRITE setValue)
+    Q_PROPERTY(int minimum READ minValue)
+    Q_PROPERTY(int maximum READ maxValue)
+    // The arrows' step; Qt 6.4's accessibility asks for it as "stepSize".
+    Q_PROPERTY(int singleStep READ singleStep CONSTANT)
+    Q_PROPERTY(int stepSize READ singleStep CONSTANT)
 
   public:
     explicit SpinEdit(QWidget *parent = nullptr);
@@ -26,6 +35,7 @@ class SpinEdit : public QAbstractSpinBox {
     void setMinValue(int min);
     int maxValue() const { return m_max; }
     void setMaxValue(int max);
+    int singleStep() const { return 1; }
 
     std::int32_t value() const;
     void setValue(std::int64_t value);
@@ -49,6 +59,7 @@ class SpinEdit : public QAbstractSpinBox {
     void focusOutEvent(QFocusEvent *event) override;
 
   private:
+    void forwardTextChange();
     bool acceptsTyped(const QString &typed) const;
 
     int m_min = 0;

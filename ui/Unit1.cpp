@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit1.h"
 
+#include "Accessible.h"
 #include "Dialogs.h"
 #include "FormStyle.h"
 #include "Platform.h"
@@ -8,76 +9,96 @@
 #include "Unit2.h"
 #include "ui_Unit1.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QLocale>
+#include <QShortcut>
 #include <QTimer>
 
 using levelling::Field;
 
 TForm1::TForm1(const std::filesystem::path &iniPath, QWidget *parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::TForm1>()) {
+    accessible::Install();
     m_ui->setupUi(this);
     platform::UseFormFont(*this);
     ApplyFormStyle(*this);
     // The window takes the size of its panel and cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                    Qt::WindowCloseButtonHint) &
+                   ~Qt::WindowMaximizeButtonHint);
     // The report is read-only and drawn on the window's colour.
     m_ui->result->viewport()->setBackgroundRole(QPalette::Window);
+    m_reportAnnouncer = std::make_unique<accessible::Announcer>(*m_ui->Panel1);
 
+    for (const levelling::SpinRange &range : levelling::kSpinRanges) {
+        spin(range.field)->setMinValue(range.min);
+        spin(range.field)->setMaxValue(range.max);
+    }
     takeDecimalSeparator();
     m_ui->skill->setCurrentIndex(0);
     m_model.FormCreate(*this, iniPath);
 
     // Only now, so that building the window and FormCreate trigger nothing.
-    connect(m_ui->pet_level, &SpinEdit::textChanged, this, &TForm1::pet_levelChange);
-    connect(m_ui->pet_level_future, &SpinEdit::textChanged, this, &TForm1::pet_level_futureChange);
-    connect(m_ui->char_level, &SpinEdit::textChanged, this, &TForm1::char_levelChange);
-    connect(m_ui->pet_level, &SpinEdit::exited, this, &TForm1::pet_levelExit);
-    connect(m_ui->pet_level_future, &SpinEdit::exited, this, &TForm1::pet_level_futureExit);
-    connect(m_ui->char_level, &SpinEdit::exited, this, &TForm1::char_levelExit);
-    connect(m_ui->exp_per_hour, &QLineEdit::textChanged, this, &TForm1::exp_per_hourChange);
-    connect(m_ui->exp_per_mob, &QLineEdit::textChanged, this, &TForm1::exp_per_mobChange);
+    // The model decides which of these changes and exits react.
+    for (const Field field : levelling::kFields) {
+        const auto changed = [this, field] { m_model.FieldChanged(*this, field); };
+        const auto widget = control(field);
+        if (SpinEdit *const *spinField = std::get_if<SpinEdit *>(&widget)) {
+            connect(*spinField, &SpinEdit::textChanged, this, changed);
+            connect(*spinField, &SpinEdit::exited, this, [this, field] { leaveField(field); });
+        } else {
+            connect(std::get<QLineEdit *>(widget), &QLineEdit::textChanged, this, changed);
+        }
+    }
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(m_ui->N2, &QAction::triggered, this, &TForm1::N2Click);
     connect(m_ui->N6, &QAction::triggered, this, &TForm1::N6Click);
+    setUpKeyboard();
+}
+
+void TForm1::setUpKeyboard() {
+    // Enter on the focused button presses it, as Space does; a button outside
+    // a dialog ignores Enter otherwise.
+    m_ui->Button1->installEventFilter(this);
+    // F10 opens the menu, as in other desktop programs; Alt still enters it.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { m_ui->menu->setActiveAction(m_ui->N1->menuAction()); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now->window() == this && now != m_ui->menu)
+            m_lastFocus = now;
+    });
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_ui->Button1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!key->isAutoRepeat())
+                m_ui->Button1->click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 TForm1::~TForm1() = default;
-
-void TForm1::pet_levelChange() {
-    m_model.pet_levelChange(*this);
-}
-void TForm1::pet_level_futureChange() {
-    m_model.pet_level_futureChange(*this);
-}
-void TForm1::char_levelChange() {
-    m_model.char_levelChange(*this);
-}
-
-void TForm1::pet_levelExit() {
-    leaveLevel(&levelling::Levelling::pet_levelExit, m_ui->pet_level);
-}
-void TForm1::pet_level_futureExit() {
-    leaveLevel(&levelling::Levelling::pet_level_futureExit, m_ui->pet_level_future);
-}
-void TForm1::char_levelExit() {
-    leaveLevel(&levelling::Levelling::char_levelExit, m_ui->char_level);
-}
-
-void TForm1::exp_per_hourChange() {
-    m_model.exp_per_hourChange(*this);
-}
-void TForm1::exp_per_mobChange() {
-    m_model.exp_per_mobChange(*this);
-}
 
 void TForm1::Button1Click() {
     // The press that moved the focus out of a field with a bad number only
     // brings up that field's warning.
     if (m_warningPending)
         return;
-    if (const auto error = m_model.Calculate(*this))
-        dialogs::ShowError(this, *error);
+    if (const auto outcome = m_model.Calculate(*this); !outcome.ok())
+        dialogs::ShowError(this, outcome.error());
+    else
+        m_reportAnnouncer->Announce(m_ui->result->toPlainText());
 }
 
 void TForm1::N2Click() {
@@ -85,8 +106,15 @@ void TForm1::N2Click() {
 }
 
 void TForm1::N6Click() {
-    if (m_form2)
-        m_form2->exec();
+    if (!m_form2)
+        return;
+    // Chosen with the keyboard, the menu bar holds the focus by now; the
+    // control the user was in gets it back, as a return that is not leaving
+    // a field.
+    const QPointer<QWidget> back = m_lastFocus;
+    m_form2->exec();
+    if (back)
+        back->setFocus(Qt::OtherFocusReason);
 }
 
 // The exit reaction runs inside Qt's focus change; a modal dialog opened there
@@ -95,11 +123,11 @@ void TForm1::N6Click() {
 // Qt::OtherFocusReason, which is not a move by the user and so runs no exit
 // reaction of the field it leaves; until then, leaving another field reacts
 // to nothing either, as the focus is about to go back anyway.
-void TForm1::leaveLevel(bool (levelling::Levelling::*exit)(levelling::Controls &) const,
-                        SpinEdit *field) {
-    if (m_warningPending || !(m_model.*exit)(*this))
+void TForm1::leaveField(Field left) {
+    if (m_warningPending || !m_model.FieldExited(*this, left))
         return;
     m_warningPending = true;
+    SpinEdit *field = spin(left);
     QTimer::singleShot(0, this, [this, field] {
         dialogs::ShowMessage(this, QStringLiteral("Введите пожалуйста число"));
         field->setFocus(Qt::OtherFocusReason);
@@ -130,7 +158,9 @@ void TForm1::showEvent(QShowEvent *event) {
     }
 }
 
-SpinEdit *TForm1::spin(Field field) const {
+// Every field has its case and there is no default, so a field added to the
+// model and not placed here is a compiler warning.
+std::variant<SpinEdit *, QLineEdit *> TForm1::control(Field field) const {
     switch (field) {
     case Field::pet_level:
         return m_ui->pet_level;
@@ -138,13 +168,6 @@ SpinEdit *TForm1::spin(Field field) const {
         return m_ui->pet_level_future;
     case Field::char_level:
         return m_ui->char_level;
-    default:
-        return nullptr;
-    }
-}
-
-QLineEdit *TForm1::edit(Field field) const {
-    switch (field) {
     case Field::pet_exp:
         return m_ui->pet_exp;
     case Field::pet_exp_future:
@@ -159,24 +182,27 @@ QLineEdit *TForm1::edit(Field field) const {
         return m_ui->exp_per_mob;
     case Field::seconds_per_mob:
         return m_ui->seconds_per_mob;
-    default:
-        return nullptr;
     }
+    Q_UNREACHABLE(); // a value outside the enumeration
+}
+
+SpinEdit *TForm1::spin(Field field) const {
+    return std::get<SpinEdit *>(control(field));
 }
 
 std::string TForm1::Text(Field field) const {
-    if (const SpinEdit *spinField = spin(field))
-        return spinField->text().toStdString();
-    return edit(field)->text().toStdString();
+    return std::visit([](const auto *widget) { return widget->text().toStdString(); },
+                      control(field));
 }
 
 void TForm1::SetText(Field field, const std::string &text) {
     const QString written = QString::fromStdString(text);
-    if (SpinEdit *spinField = spin(field)) {
-        spinField->setText(written);
+    const auto widget = control(field);
+    if (SpinEdit *const *spinField = std::get_if<SpinEdit *>(&widget)) {
+        (*spinField)->setText(written);
         return;
     }
-    QLineEdit *editField = edit(field);
+    QLineEdit *editField = std::get<QLineEdit *>(widget);
     if (editField->text() != written)
         editField->setText(written);
 }
@@ -197,7 +223,7 @@ bool TForm1::Checked(levelling::Check box) const {
 }
 
 int TForm1::ActivePage(levelling::Pages pages) const {
-    return (pages == levelling::Pages::PageControl1 ? m_ui->PageControl1 : m_ui->PageControl2)
+    return (pages == levelling::Pages::income ? m_ui->PageControl1 : m_ui->PageControl2)
         ->currentIndex();
 }
 

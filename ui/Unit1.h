@@ -10,14 +10,28 @@
 // same name; the answers that need a dialog (a level field that does not hold
 // a number, a failed calculation) come back here and are shown through
 // Dialogs.h.
+//
+// The form keeps the names of its original design; what they are:
+//   TForm1 / TForm2 (Unit1 / Unit2)  the main window / the description window
+//   Panel1                           the panel under the menu that holds the rest
+//   GroupBox1 / PageControl1         "Расчет опыта" / its income tabs ("Опыт в
+//                                    час", "Опыт за моба в секунду")
+//   GroupBox2 / PageControl2         "Уровни" / its question tabs ("По уровням",
+//                                    "По времяни")
+//   Button1                          "Рассчитать"
+//   result                           the report memo
+//   N1 / N2 / N6                     the menu "Меню" / its item "Выйти" / "Описание"
 #pragma once
 
+#include "Accessible.h"
 #include "Levelling.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <filesystem>
 #include <memory>
+#include <variant>
 
 namespace Ui {
 class TForm1;
@@ -49,33 +63,34 @@ class TForm1 : public QMainWindow, public levelling::Controls {
     void AddLine(const std::string &line) override;
 
   protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
   private:
-    void pet_levelChange();
-    void pet_level_futureChange();
-    void char_levelChange();
-    void pet_levelExit();
-    void pet_level_futureExit();
-    void char_levelExit();
-    void exp_per_hourChange();
-    void exp_per_mobChange();
     void Button1Click();
     void N2Click();
     void N6Click();
 
-    void leaveLevel(bool (levelling::Levelling::*exit)(levelling::Controls &) const,
-                    SpinEdit *field);
+    void leaveField(levelling::Field field);
     void takeDecimalSeparator();
+    void setUpKeyboard();
+    // The control behind each field: a spin field or a plain edit.
+    std::variant<SpinEdit *, QLineEdit *> control(levelling::Field field) const;
+    // For the spin fields only; any other field is a programming error, which
+    // throws std::bad_variant_access.
     SpinEdit *spin(levelling::Field field) const;
-    QLineEdit *edit(levelling::Field field) const;
 
     std::unique_ptr<Ui::TForm1> m_ui;
     levelling::Levelling m_model;
     TForm2 *m_form2 = nullptr;
+    // Speaks a new report without moving the focus to it.
+    std::unique_ptr<accessible::Announcer> m_reportAnnouncer;
     // A level field's warning waits to be shown; until then leaving a field or
     // pressing the button does nothing.
     bool m_warningPending = false;
     bool m_placed = false;
+    // The control that last had the focus in this window, the menu bar aside:
+    // where the focus goes back after the description window.
+    QPointer<QWidget> m_lastFocus;
 };

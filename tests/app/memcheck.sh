@@ -7,29 +7,16 @@
 # access or definite leak, or when a window does not come up.
 #
 # memcheck.sh PROGRAM TABLE WORK_DIR SUPPRESSIONS
-set -euo pipefail
-
-if [ -z "${PETCALC_UNDER_XVFB:-}" ]; then
-    for tool in xvfb-run xdotool valgrind; do
-        command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 1; }
-    done
-    PETCALC_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
-fi
+tools="xdotool valgrind"
+source "$(dirname "$0")/xvfb_prologue.sh"
 
 program=$1 table=$2 work=$3 suppressions=$4
-title="Калькулятор прокачки пета"
 memcheck_failed=99
 
-rm -rf "$work"
-mkdir -p "$work/bin"
-cp "$program" "$work/bin/petcalc"
-cp "$table" "$work/bin/exp.ini"
-
-export QT_QPA_PLATFORM=xcb
+start_copy "$program" "$table" "$work"
 # Widgets draw without OpenGL; not loading the GL driver keeps its own
 # allocations out of the report.
 export QT_XCB_GL_INTEGRATION=none
-cd "$work"
 # Without a session bus, libdbus forks a helper to start one; that copy of
 # the process is not the program's run. Each report comes with its
 # suppression written out, ready for memcheck.supp when it is not ours.

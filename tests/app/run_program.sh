@@ -7,26 +7,13 @@
 # menu with the keyboard, and expects exit status 0 and no file written.
 #
 # run_program.sh PROGRAM GRAB_SCREEN TABLE WORK_DIR SCREENSHOT
-set -euo pipefail
-
-if [ -z "${PETCALC_UNDER_XVFB:-}" ]; then
-    for tool in xvfb-run xdotool xprop; do
-        command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 1; }
-    done
-    PETCALC_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
-fi
+tools="xdotool xprop"
+source "$(dirname "$0")/xvfb_prologue.sh"
 
 program=$1 grab=$2 table=$3 work=$4 screenshot=$5
-title="Калькулятор прокачки пета"
 
-rm -rf "$work"
-mkdir -p "$work/bin"
-cp "$program" "$work/bin/petcalc"
-cp "$table" "$work/bin/exp.ini"
 rm -f "$screenshot"
-
-export QT_QPA_PLATFORM=xcb
-cd "$work" # not the program's folder: the table must be found beside the program
+start_copy "$program" "$table" "$work"
 "$work/bin/petcalc" >"$work/output.txt" 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT

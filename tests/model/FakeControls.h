@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A plain stand-in for the main window: field texts in a map, the change
-// reactions wired to the model the way the window wires them, and a log of
-// every reaction that ran so tests can tell a real change from a rewrite.
+// A plain stand-in for the main window: field texts in a map, the model's
+// reactions and the spin ranges taken from the same places the window takes
+// them (Controls.h, Levelling::FieldChanged and FieldExited), and a log of
+// every change of a text so tests can tell a real change from a rewrite.
 #pragma once
 
 #include "Controls.h"
@@ -9,7 +10,9 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace levelling::testing {
@@ -28,6 +31,8 @@ class FakeControls : public Controls {
 
     // What the user types: the change reaction runs for each edit.
     void Type(Field field, const std::string &text) { SetText(field, text); }
+    // The user moves the focus out of a field; true when the window would warn.
+    bool Leave(Field field) { return m_model.FieldExited(*this, field); }
 
     std::string Text(Field field) const override { return m_text.at(field); }
 
@@ -36,40 +41,23 @@ class FakeControls : public Controls {
             return;
         m_text[field] = text;
         m_changes.push_back(field);
-        switch (field) {
-        case Field::pet_level:
-            m_model.pet_levelChange(*this);
-            break;
-        case Field::pet_level_future:
-            m_model.pet_level_futureChange(*this);
-            break;
-        case Field::char_level:
-            m_model.char_levelChange(*this);
-            break;
-        case Field::exp_per_hour:
-            m_model.exp_per_hourChange(*this);
-            break;
-        case Field::exp_per_mob:
-            m_model.exp_per_mobChange(*this);
-            break;
-        default:
-            break;
-        }
+        m_model.FieldChanged(*this, field);
     }
 
     std::int32_t Value(Field field) const override {
         const auto value = StrToInt(Text(field));
-        return value.ok() ? value.value() : MinValue(field);
+        return value.ok() ? value.value() : Range(field).min;
     }
 
     void SetValue(Field field, std::int64_t value) override {
-        SetText(field, IntToStr(std::clamp<std::int64_t>(value, MinValue(field), 150)));
+        const SpinRange range = Range(field);
+        SetText(field, IntToStr(std::clamp<std::int64_t>(value, range.min, range.max)));
     }
 
     int SkillIndex() const override { return skill; }
     bool Checked(Check box) const override { return box == Check::cook ? cook : stab; }
     int ActivePage(Pages pages) const override {
-        return pages == Pages::PageControl1 ? incomePage : questionPage;
+        return pages == Pages::income ? incomePage : questionPage;
     }
     void ClearLines() override { lines.clear(); }
     void AddLine(const std::string &line) override { lines.push_back(line); }
@@ -80,12 +68,17 @@ class FakeControls : public Controls {
     int skill = 0;
     bool cook = false;
     bool stab = false;
-    int incomePage = 1;   // the income tab the window opens on: per mob
-    int questionPage = 0; // by levels
+    int incomePage = kPerMobTab; // the tab the window opens on
+    int questionPage = kByLevelsTab;
     std::vector<std::string> lines;
 
   private:
-    static std::int32_t MinValue(Field field) { return field == Field::pet_level_future ? 2 : 1; }
+    static SpinRange Range(Field field) {
+        for (const SpinRange &range : kSpinRanges)
+            if (range.field == field)
+                return range;
+        throw std::logic_error("not a spin field");
+    }
 
     Levelling &m_model;
     std::map<Field, std::string> m_text;

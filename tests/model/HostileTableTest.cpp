@@ -4,19 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-// After windows.h, which it needs.
-#include <psapi.h>
-#else
+#ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -30,21 +26,6 @@ namespace {
 std::filesystem::path tempFile(const char *name) {
     return std::filesystem::path(::testing::TempDir()) / name;
 }
-
-long peakKilobytes() {
-#ifdef _WIN32
-    PROCESS_MEMORY_COUNTERS counters{};
-    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-    return static_cast<long>(counters.PeakWorkingSetSize / 1024);
-#else
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-#endif
-}
-
-// The loader's memory must not follow the file's size.
-constexpr long kMemoryAllowanceKb = 16 * 1024;
 
 TEST(HostileTable, BinaryNoiseGivesMinusOneAndValidEntriesSurvive) {
     std::mt19937 random(20261215);
@@ -61,38 +42,114 @@ TEST(HostileTable, BinaryNoiseGivesMinusOneAndValidEntriesSurvive) {
     EXPECT_EQ(table.Threshold(8), -1);
 }
 
-TEST(HostileTable, AGigabyteOfNulBytesLoadsInFlatMemory) {
-    const auto path = tempFile("gigabyte.ini");
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "[level]\n1=5\n";
-    }
-    // Sparse: a gigabyte to read, hardly any disk used.
-    std::filesystem::resize_file(path, 1LL << 30);
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::app);
-        out << "\n2=6\n";
-    }
-    const long before = peakKilobytes();
-    const LevelTable table = LoadLevelTable(path);
-    EXPECT_LT(peakKilobytes() - before, kMemoryAllowanceKb);
-    EXPECT_EQ(table.Threshold(1), 5);
-    EXPECT_EQ(table.Threshold(2), 6);
-    std::filesystem::remove(path);
+// The memory measure needs a child process of its own (fork): POSIX only.
+#ifndef _WIN32
+
+// Writes `count` copies of `byte` in pieces, so the test itself never holds
+// a buffer near the size it asks the loader to cope with.
+void writeRun(std::ofstream &out, char byte, std::size_t count) {
+    const std::string piece(64 * 1024, byte);
+    for (; count >= piece.size(); count -= piece.size())
+        out << piece;
+    out << piece.substr(0, count);
 }
 
-TEST(HostileTable, ATenMegabyteLineWithoutNewlineLoadsInFlatMemory) {
-    const auto path = tempFile("long_line.ini");
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "[level]\n3=" << std::string(10 << 20, '7');
+struct FlatLoad {
+    long growthKb = -1;
+    std::array<std::int32_t, 3> entries{};
+};
+
+// Loads the table in a child process and reports how far the loading raised
+// its peak memory. A fresh process starts its peak at its current size, so
+// neither this test's own buffers nor earlier tests can hide a loader that
+// keeps a whole line.
+FlatLoad loadInChild(const std::filesystem::path &path) {
+    int channel[2];
+    if (pipe(channel) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const long before = usage.ru_maxrss;
+        const LevelTable table = LoadLevelTable(path);
+        getrusage(RUSAGE_SELF, &usage);
+        FlatLoad load;
+        load.growthKb = usage.ru_maxrss - before;
+        for (int level = 1; level <= 3; ++level)
+            load.entries[static_cast<std::size_t>(level - 1)] = table.Threshold(level);
+        const bool sent = write(channel[1], &load, sizeof load) == sizeof load;
+        _exit(sent ? 0 : 1);
     }
-    const long before = peakKilobytes();
-    const LevelTable table = LoadLevelTable(path);
-    EXPECT_LT(peakKilobytes() - before, kMemoryAllowanceKb);
-    EXPECT_EQ(table.Threshold(3), -1); // cut at 2047 digits: far beyond 32 bits
-    std::filesystem::remove(path);
+    close(channel[1]);
+    FlatLoad load;
+    if (child < 0 || read(channel[0], &load, sizeof load) != sizeof load)
+        load = {};
+    close(channel[0]);
+    int status = 0;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    return load;
 }
+
+// The loader's memory must not follow the file's size: the allowance is far
+// below any line of these files, and about three times what loading takes
+// under AddressSanitizer.
+constexpr long kMemoryAllowanceKb = 8 * 1024;
+constexpr std::size_t kLongRun = std::size_t{64} << 20;
+
+struct FlatCase {
+    const char *name;
+    void (*write)(const std::filesystem::path &path);
+    std::array<std::int32_t, 3> entries;
+};
+
+TEST(HostileTable, HugeFilesAndLinesLoadInFlatMemory) {
+    const FlatCase cases[] = {
+        {"a gigabyte of NUL bytes between two entries",
+         [](const std::filesystem::path &path) {
+             {
+                 std::ofstream out(path, std::ios::binary);
+                 out << "[level]\n1=5\n";
+             }
+             // Sparse: a gigabyte to read, hardly any disk used.
+             std::filesystem::resize_file(path, 1LL << 30);
+             std::ofstream out(path, std::ios::binary | std::ios::app);
+             out << "\n2=6\n";
+         },
+         {5, 6, -1}},
+        {"a 64 MiB value without a newline",
+         [](const std::filesystem::path &path) {
+             std::ofstream out(path, std::ios::binary);
+             out << "[level]\n1=1\n3=";
+             writeRun(out, '7', kLongRun); // cut at 2047 digits: far beyond 32 bits
+         },
+         {1, -1, -1}},
+        {"64 MiB of blanks between a key and its value",
+         [](const std::filesystem::path &path) {
+             std::ofstream out(path, std::ios::binary);
+             out << "[level]\n2";
+             writeRun(out, ' ', kLongRun);
+             out << "= 22 \n3=";
+             writeRun(out, '\t', kLongRun);
+             out << "33\n";
+         },
+         {-1, 22, 33}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = tempFile("flat.ini");
+        c.write(path);
+        const FlatLoad load = loadInChild(path);
+        std::filesystem::remove(path);
+        ASSERT_GE(load.growthKb, 0) << "the loading child did not report";
+        EXPECT_LT(load.growthKb, kMemoryAllowanceKb);
+        EXPECT_EQ(load.entries, c.entries);
+    }
+}
+
+#endif // _WIN32
 
 TEST(HostileTable, AFileBeingWrittenWhileReadStillLoads) {
     const auto path = tempFile("growing.ini");

@@ -35,7 +35,7 @@ struct FileCase {
     std::vector<std::int32_t> entries;
 };
 
-TEST(LoadLevelTable, ReadsProfileFilesLikeWindows) {
+TEST(LoadLevelTable, NamesIgnoreCaseTheFirstKeyCountsAndBadValuesGiveMinusOne) {
     const FileCase cases[] = {
         {"partial.ini", {0, 100}},
         {"bom.ini", {0, 100}},
@@ -78,7 +78,7 @@ TEST(LoadLevelTable, ReadsAllHundredFiftyKeysAndNeverWritesTheFile) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text.str());
 }
 
-TEST(ParseLevelTable, CutsValuesAtTheProfileBufferLength) {
+TEST(ParseLevelTable, CutsValuesAt2047Characters) {
     // 2047 characters reach the conversion; the 2048th is cut off.
     const std::string fits = "[level]\n1=" + std::string(2046, '0') + "5\n";
     EXPECT_EQ(ParseLevelTable(fits).Threshold(1), 5);
@@ -102,6 +102,46 @@ TEST(ParseLevelTable, LinesAcrossReadChunksReadAsWhole) {
     }
     std::istringstream bomOnly("\xef\xbb\xbf");
     expectRestUnread(ParseLevelTable(bomOnly), 1);
+}
+
+struct LongLineCase {
+    const char *name;
+    std::string text;
+    int level;
+    std::int32_t value;
+};
+
+TEST(ParseLevelTable, LongLinesReadAsTheirWholeText) {
+    // Only a bounded part of a line is kept; these lines reach past it, in one
+    // piece and across a read chunk's seam.
+    const std::string blanks(5000, ' ');
+    const std::string digits(5000, '7');
+    const LongLineCase cases[] = {
+        {"blanks before the equals sign", "[level]\n1" + blanks + blanks + "=5", 1, 5},
+        {"tabs after the equals sign", "[level]\n1=" + std::string(10'000, '\t') + "5", 1, 5},
+        {"blanks around the section name", "[" + blanks + "LeVeL" + blanks + "]\n1=5", 1, 5},
+        {"a section name going on after blanks", "[level" + blanks + "x]\n1=5", 1, -1},
+        {"a section name ending in blanks and no bracket", "[level" + blanks + "\n1=5", 1, 5},
+        {"a quoted value cut after leading blanks",
+         "[level]\n1=\"" + std::string(2046, ' ') + "5" + digits + "\"", 1, 5},
+        {"the same without its closing quote",
+         "[level]\n1=\"" + std::string(2046, ' ') + "5" + digits, 1, -1},
+        {"a value cut inside a blank run", "[level]\n1=5" + blanks + "x", 1, -1},
+        {"a value followed by blanks only", "[level]\n1=5" + blanks + blanks, 1, 5},
+        {"a key going on past the blanks", "[level]\n1" + blanks + "2=5", 1, -1},
+        {"the longest key, blanks both sides of the equals sign, a long quoted value",
+         "[level]\n150" + blanks + "=" + blanks + "\"" + std::string(2046, ' ') + "5" + digits +
+             "\"",
+         150, 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ParseLevelTable(c.text).Threshold(c.level), c.value);
+        // A comment line that puts the 64 KiB seam in the middle of the text.
+        const std::size_t pad = 65'536 - c.text.size() / 2 - 2;
+        std::istringstream in(";" + std::string(pad, 'c') + "\n" + c.text);
+        EXPECT_EQ(ParseLevelTable(in).Threshold(c.level), c.value);
+    }
 }
 
 TEST(ParseLevelTable, ToleratesHostileText) {

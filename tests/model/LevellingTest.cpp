@@ -25,6 +25,17 @@ std::filesystem::path writeSquareTable() {
     return path;
 }
 
+::testing::AssertionResult completed(const Result<void> &outcome) {
+    if (outcome.ok())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "stopped on: " << outcome.error();
+}
+
+// The error a calculation stopped on.
+std::string stoppedOn(const Result<void> &outcome) {
+    return outcome.ok() ? "(completed)" : outcome.error();
+}
+
 class Window : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -37,7 +48,7 @@ class Window : public ::testing::Test {
     void byLevels(int from, int to, const std::string &perHour, int skill, bool stab) {
         ui.Type(Field::pet_level, std::to_string(from));
         ui.Type(Field::pet_level_future, std::to_string(to));
-        ui.incomePage = 0;
+        ui.incomePage = kPerHourTab;
         ui.Type(Field::exp_per_hour, perHour);
         ui.skill = skill;
         ui.stab = stab;
@@ -106,16 +117,16 @@ TEST_F(Window, LeavingALevelFieldKeepsThePetLevelsApart) {
         SCOPED_TRACE(c.name);
         ui.Type(Field::pet_level, c.current);
         ui.Type(Field::pet_level_future, c.desired);
-        const bool warn =
-            c.left == Field::pet_level ? model.pet_levelExit(ui) : model.pet_level_futureExit(ui);
+        const bool warn = ui.Leave(c.left);
         EXPECT_EQ(ui.Text(Field::pet_level), c.currentAfter);
         EXPECT_EQ(ui.Text(Field::pet_level_future), c.desiredAfter);
         EXPECT_EQ(warn, c.warn);
     }
     ui.Type(Field::char_level, "x");
-    EXPECT_TRUE(model.char_levelExit(ui));
+    EXPECT_TRUE(ui.Leave(Field::char_level));
     ui.Type(Field::char_level, "200");
-    EXPECT_FALSE(model.char_levelExit(ui));
+    EXPECT_FALSE(ui.Leave(Field::char_level));
+    EXPECT_FALSE(ui.Leave(Field::exp_per_hour)); // no reaction, no warning
 }
 
 TEST_F(Window, IncomeFieldsTakeUpNumbersOnly) {
@@ -155,7 +166,7 @@ TEST_F(Window, LargeIncomesNeverWrap) {
 }
 
 TEST_F(Window, NormaliseRepairsTheVisibleIncomeTab) {
-    ui.incomePage = 0;
+    ui.incomePage = kPerHourTab;
     ui.Type(Field::exp_per_hour, "-50");
     ui.TakeChanges();
     model.Normalise(ui);
@@ -164,7 +175,7 @@ TEST_F(Window, NormaliseRepairsTheVisibleIncomeTab) {
     model.Normalise(ui); // "0" over "0" runs no reaction
     EXPECT_EQ(ui.TakeChanges(), std::vector<Field>{Field::exp_per_hour});
 
-    ui.incomePage = 1;
+    ui.incomePage = kPerMobTab;
     ui.Type(Field::seconds_per_mob, "abc");
     ui.Type(Field::exp_per_mob, "1");
     ui.Type(Field::seconds_per_mob, "0");
@@ -184,6 +195,18 @@ TEST_F(Window, NormaliseRepairsTheVisibleIncomeTab) {
     EXPECT_EQ(model.base_exp_per_hour, 77);
 }
 
+TEST_F(Window, ThePerHourTabDecidesTheBaseEvenAfterTypingOnTheOther) {
+    ui.incomePage = kPerHourTab;
+    ui.Type(Field::exp_per_hour, "50");
+    ui.incomePage = kPerMobTab;
+    ui.Type(Field::seconds_per_mob, "10");
+    ui.Type(Field::exp_per_mob, "3"); // 1080 an hour, taken up while typing
+    ui.incomePage = kPerHourTab;
+    ASSERT_TRUE(completed(model.Calculate(ui)));
+    EXPECT_EQ(ui.lines[0], "В час ваш пет будет получать 50 опыта");
+    EXPECT_EQ(model.base_exp_per_hour, 50);
+}
+
 struct RatesCase {
     const char *name;
     std::int64_t a;
@@ -198,7 +221,7 @@ TEST(ComputeRates, AppliesSkillStabiliserAndCookie) {
     const RatesCase cases[] = {
         {"no bonus", 50, 0, false, false, 50, 50},
         {"skill bonus truncated", 7, 1, false, false, 7, 7},
-        {"overview example", 50, 4, true, false, 120, 100},
+        {"skill and stabiliser", 50, 4, true, false, 120, 100},
         {"everything", 100, 4, true, true, 290, 200},
         {"cookie only", 3, 10, false, true, 5, 3},
         {"cookie not doubled", 10, 0, true, true, 25, 20},
@@ -215,21 +238,21 @@ TEST(ComputeRates, AppliesSkillStabiliserAndCookie) {
 
 TEST_F(Window, NoIncomeAndNegativeIncomeGiveOneLine) {
     ui.lines = {"old"};
-    EXPECT_EQ(model.Calculate(ui), std::nullopt);
+    EXPECT_TRUE(completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines, Lines{"Вы не получаете опыта"});
 
-    ui.incomePage = 0;
+    ui.incomePage = kPerHourTab;
     ui.Type(Field::exp_per_hour, "-50");
     ui.Type(Field::exp_per_hour, "abc");
-    EXPECT_EQ(model.Calculate(ui), std::nullopt);
+    EXPECT_TRUE(completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines, Lines{"Хватит сливаться"});
 }
 
-TEST_F(Window, OverviewRequestByLevels) {
+TEST_F(Window, ByLevelsReportsTheRateTheHoursAndTheCharactersGain) {
     byLevels(10, 20, "50", 4, true);
     EXPECT_EQ(ui.Text(Field::pet_exp), "4050");
     EXPECT_EQ(ui.Text(Field::pet_exp_future), "18050");
-    EXPECT_EQ(model.Calculate(ui), std::nullopt);
+    EXPECT_TRUE(completed(model.Calculate(ui)));
     // (18050 - 4050) / 120 = 116.67 hours; the character earns 100 an hour.
     EXPECT_EQ(ui.lines, (Lines{"В час ваш пет будет получать 120 опыта",
                                "Он прокачается с 10 до 20 примерно за 1,2E2 часов",
@@ -240,45 +263,45 @@ TEST_F(Window, ByLevelsReportsHoursWithTwoDigits) {
     byLevels(5, 6, "50", 4, true);
     ui.SetText(Field::pet_exp, "100");
     ui.SetText(Field::pet_exp_future, "640");
-    ASSERT_EQ(model.Calculate(ui), std::nullopt);
+    ASSERT_TRUE(completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines, (Lines{"В час ваш пет будет получать 120 опыта",
                                "Он прокачается с 5 до 6 примерно за 4,5 часов",
                                "Ваш персонаж получит 450 опыта и станет 4 лвлом"}));
 
     ui.SetText(Field::pet_exp_future, "30100"); // 250 hours
-    ASSERT_EQ(model.Calculate(ui), std::nullopt);
+    ASSERT_TRUE(completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines[1], "Он прокачается с 5 до 6 примерно за 2,5E2 часов");
 
     ui.SetText(Field::pet_exp, "100,5"); // a fraction is fine here
     ui.SetText(Field::pet_exp_future, "40,5");
     ui.Type(Field::char_level, "15");
     ui.SetText(Field::char_level_exp, "10000");
-    ASSERT_EQ(model.Calculate(ui), std::nullopt);
+    ASSERT_TRUE(completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines, (Lines{"В час ваш пет будет получать 120 опыта",
                                "Он прокачается с 5 до 6 примерно за -0,5 часов",
                                "Ваш персонаж получит -50 опыта"}));
 }
 
 TEST_F(Window, ByTimeReportsGainsAndLevels) {
-    ui.questionPage = 1;
-    ui.incomePage = 0;
+    ui.questionPage = kByTimeTab;
+    ui.incomePage = kPerHourTab;
     ui.Type(Field::exp_per_hour, "1");
     ui.Type(Field::hours_of_farm, "2,5");
-    ASSERT_EQ(model.Calculate(ui), std::nullopt);
+    ASSERT_TRUE(completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines,
               (Lines{"За время кача:", "Ваш пет получит 2 опыта", "Ваш персонаж получит 2 опыта"}));
     ui.Type(Field::hours_of_farm, "3,5");
-    ASSERT_EQ(model.Calculate(ui), std::nullopt);
+    ASSERT_TRUE(completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines[1], "Ваш пет получит 4 опыта");
 
     // Level 10 begins at 4050, level 11 at 5000.
     ui.Type(Field::exp_per_hour, "500");
     ui.Type(Field::pet_level, "10");
     ui.Type(Field::hours_of_farm, "1");
-    ASSERT_EQ(model.Calculate(ui), std::nullopt);
+    ASSERT_TRUE(completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines[1], "Ваш пет получит 500 опыта");
     ui.Type(Field::hours_of_farm, "2");
-    ASSERT_EQ(model.Calculate(ui), std::nullopt);
+    ASSERT_TRUE(completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines, (Lines{"За время кача:", "Ваш пет получит 1000 опыта и станет 11 лвлом",
                                "Ваш персонаж получит 1000 опыта и станет 5 лвлом"}));
 
@@ -286,36 +309,51 @@ TEST_F(Window, ByTimeReportsGainsAndLevels) {
     // the long form appears even for a small gain.
     ui.SetText(Field::pet_exp, "6000");
     ui.Type(Field::hours_of_farm, "0,002");
-    ASSERT_EQ(model.Calculate(ui), std::nullopt);
+    ASSERT_TRUE(completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines[1], "Ваш пет получит 1 опыта и станет 11 лвлом");
 }
 
 TEST_F(Window, ByTimeGainsBeyond32BitsStayExact) {
-    ui.questionPage = 1;
-    ui.incomePage = 0;
+    ui.questionPage = kByTimeTab;
+    ui.incomePage = kPerHourTab;
     ui.Type(Field::exp_per_hour, "2147483647");
     ui.Type(Field::hours_of_farm, "2");
-    ASSERT_EQ(model.Calculate(ui), std::nullopt);
+    ASSERT_TRUE(completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines,
               (Lines{"За время кача:", "Ваш пет получит 4294967294 опыта и станет 150 лвлом",
                      "Ваш персонаж получит 4294967294 опыта и станет 150 лвлом"}));
 
-    ui.incomePage = 1;
+    ui.incomePage = kPerMobTab;
     ui.Type(Field::seconds_per_mob, "1");
     ui.Type(Field::exp_per_mob, "1000000");
-    ui.questionPage = 0;
-    ASSERT_EQ(model.Calculate(ui), std::nullopt);
+    ui.questionPage = kByLevelsTab;
+    ASSERT_TRUE(completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines[0], "В час ваш пет будет получать 3600000000 опыта");
+}
+
+TEST_F(Window, SumsAtThe64BitEdgeSaturateInsteadOfWrapping) {
+    ui.questionPage = kByTimeTab;
+    ui.incomePage = kPerHourTab;
+    // (2^31 - 1) × (2^32 + 2) = 2^63 - 2: one below the largest 64-bit gain.
+    ui.Type(Field::exp_per_hour, "2147483647");
+    ui.Type(Field::hours_of_farm, "4294967298");
+    ui.SetText(Field::pet_exp, "5");
+    ui.SetText(Field::char_level_exp, "5");
+    ASSERT_TRUE(completed(model.Calculate(ui)));
+    EXPECT_EQ(
+        ui.lines,
+        (Lines{"За время кача:", "Ваш пет получит 9223372036854775806 опыта и станет 150 лвлом",
+               "Ваш персонаж получит 9223372036854775806 опыта и станет 150 лвлом"}));
 }
 
 TEST_F(Window, BadHoursFailBeforeTheMemoOnEitherTab) {
     ui.lines = {"previous report"};
-    ui.incomePage = 0;
+    ui.incomePage = kPerHourTab;
     ui.Type(Field::exp_per_hour, "-5");
     ui.Type(Field::hours_of_farm, "abc");
-    for (int page : {0, 1}) {
+    for (int page : {kByLevelsTab, kByTimeTab}) {
         ui.questionPage = page;
-        EXPECT_EQ(model.Calculate(ui), "'abc' is not a valid floating point value");
+        EXPECT_EQ(stoppedOn(model.Calculate(ui)), "'abc' is not a valid floating point value");
         EXPECT_EQ(ui.lines, Lines{"previous report"});
         // Normalise already ran: the field keeps its repair, the base its value.
         EXPECT_EQ(ui.Text(Field::exp_per_hour), "0");
@@ -326,35 +364,35 @@ TEST_F(Window, BadHoursFailBeforeTheMemoOnEitherTab) {
 TEST_F(Window, FailuresMidwayKeepTheLinesAlreadyWritten) {
     byLevels(5, 6, "50", 4, true);
     ui.SetText(Field::pet_exp, "lots");
-    EXPECT_EQ(model.Calculate(ui), "'lots' is not a valid floating point value");
+    EXPECT_EQ(stoppedOn(model.Calculate(ui)), "'lots' is not a valid floating point value");
     EXPECT_EQ(ui.lines, Lines{"В час ваш пет будет получать 120 опыта"});
 
-    ui.questionPage = 1;
+    ui.questionPage = kByTimeTab;
     ui.SetText(Field::pet_exp, "1,5"); // decimal here is refused by the integer rule
-    EXPECT_EQ(model.Calculate(ui), "'1,5' is not a valid integer value");
+    EXPECT_EQ(stoppedOn(model.Calculate(ui)), "'1,5' is not a valid integer value");
     EXPECT_EQ(ui.lines, Lines{"За время кача:"});
 
     ui.SetText(Field::pet_exp, "800");
     ui.SetText(Field::char_level_exp, "");
     ui.Type(Field::hours_of_farm, "1");
-    EXPECT_EQ(model.Calculate(ui), "'' is not a valid integer value");
+    EXPECT_EQ(stoppedOn(model.Calculate(ui)), "'' is not a valid integer value");
     EXPECT_EQ(ui.lines, (Lines{"За время кача:", "Ваш пет получит 120 опыта"}));
 }
 
 TEST_F(Window, ProductsBeyondTheRangesFail) {
-    ui.incomePage = 0;
+    ui.incomePage = kPerHourTab;
     ui.Type(Field::exp_per_hour, "120");
     ui.lines = {"kept"};
     ui.Type(Field::hours_of_farm, "1E20"); // beyond 64 bits
-    EXPECT_EQ(model.Calculate(ui), "Invalid floating point operation");
+    EXPECT_EQ(stoppedOn(model.Calculate(ui)), "Invalid floating point operation");
     ui.Type(Field::hours_of_farm, "1E4932"); // beyond the extended range
-    EXPECT_EQ(model.Calculate(ui), "Floating point overflow");
+    EXPECT_EQ(stoppedOn(model.Calculate(ui)), "Floating point overflow");
     EXPECT_EQ(ui.lines, Lines{"kept"});
 
     // The character's hours on the by-levels tab are computed, and can be huge.
     ui.Type(Field::hours_of_farm, "0");
     ui.SetText(Field::pet_exp, "-1E30");
-    EXPECT_EQ(model.Calculate(ui), "Invalid floating point operation");
+    EXPECT_EQ(stoppedOn(model.Calculate(ui)), "Invalid floating point operation");
     EXPECT_EQ(ui.lines.size(), 2u);
 }
 

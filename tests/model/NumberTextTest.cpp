@@ -17,7 +17,7 @@ struct IntCase {
     bool accepted;
 };
 
-TEST(StrToInt, AcceptsAndRefusesLikeThePlatform) {
+TEST(StrToInt, TakesSignedDecimalOrHexadecimal32BitTextOnly) {
     const IntCase cases[] = {
         {"plain", "42", 42, true},
         {"leading blank", " 42", 42, true},
@@ -81,7 +81,7 @@ struct FloatCase {
     bool accepted;
 };
 
-TEST(StrToFloat, AcceptsAndRefusesLikeThePlatform) {
+TEST(StrToFloat, TakesDecimalsWithTheGivenSeparatorOnly) {
     const FloatCase cases[] = {
         {"comma fraction", "1,5", U',', 1.5L, true},
         {"full stop refused with comma", "1.5", U',', 0, false},
@@ -225,6 +225,17 @@ TEST(RoundHalfEven, OutsideTheRangeIsAnInvalidOperation) {
         ASSERT_FALSE(result.ok());
         EXPECT_EQ(result.error(), "Invalid floating point operation");
     }
+}
+
+TEST(Result, AskingAFailureForItsValueStopsBuildsWithAssertions) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "assertions are off in this build";
+#else
+    const auto refused = StrToInt("x");
+    EXPECT_DEATH(static_cast<void>(refused.value()), "the value of a failed Result");
+    const auto completed = Result<void>::success();
+    EXPECT_DEATH(static_cast<void>(completed.error()), "the error of a completed step");
+#endif
 }
 
 } // namespace

@@ -30,6 +30,26 @@ foreach(i RANGE 0 ${last} 2)
     endif()
 endforeach()
 
+# TryExec is a plain string: a name on PATH or a path, only backslashes escaped.
+set(tryexec_cases
+    [=[petcalc]=]                         [=[petcalc]=]
+    [=[/home/u/My Games/petcalc]=]        [=[/home/u/My Games/petcalc]=]
+    [=[/home/u/say "hi" 100%/petcalc]=]   [=[/home/u/say "hi" 100%/petcalc]=]
+    [=[/home/u/back\slash/petcalc]=]      [=[/home/u/back\\slash/petcalc]=]
+)
+list(LENGTH tryexec_cases tryexec_count)
+math(EXPR last "${tryexec_count} - 1")
+foreach(i RANGE 0 ${last} 2)
+    math(EXPR j "${i} + 1")
+    list(GET tryexec_cases ${i} program)
+    list(GET tryexec_cases ${j} expected)
+    petcalc_desktop_tryexec(actual "${program}")
+    if(NOT actual STREQUAL expected)
+        message(SEND_ERROR "${program}: TryExec=${actual}, expected TryExec=${expected}")
+        math(EXPR failures "${failures} + 1")
+    endif()
+endforeach()
+
 # No quoting can carry a line break: the entry must not be written at all.
 file(WRITE "${WORK_DIR}/line-break.cmake" "
 include(\"${DESKTOP_ENTRY_MODULE}\")
@@ -45,5 +65,5 @@ endif()
 if(failures)
     message(FATAL_ERROR "${failures} failed")
 endif()
-math(EXPR passed "${count} / 2 + 1")
+math(EXPR passed "(${count} + ${tryexec_count}) / 2 + 1")
 message("${passed} passed, 0 failed")

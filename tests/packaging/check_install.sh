@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build as a user would, into a fresh folder whose path holds a
-# space, and checks the portable folder: exactly the expected files, the table
-# and README as shipped, a menu entry that starts this very program, and a
+# space, and checks the portable folder: exactly the expected files, the table,
+# the users' README and the licence as shipped, icons of the size their folder
+# names, a menu entry that starts this very program, and a
 # program that, started from another directory, reads the table beside it,
 # keeps running and writes nothing into its folder.
 #
@@ -12,6 +13,8 @@ set -euo pipefail
 build=$1 source=$2 work=$3
 prefix="$work/portable folder"
 fail() { printf 'FAIL: %s\n' "$*" >&2; exit 1; }
+# shellcheck source=tests/packaging/installed_program.sh
+. "$(dirname "$0")/installed_program.sh"
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -19,17 +22,33 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log" >&2; fail "cmake --install failed"; }
 
 files=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
-expected='README.md
+icons=$(cd "$source/packaging/icons" && for png in */petcalc.png; do
+    printf 'share/icons/hicolor/%s/apps/petcalc.png\n' "${png%/petcalc.png}"
+done)
+expected=$(LC_ALL=C sort <<EOF
+LICENSE
+README.md
 exp.ini
 petcalc
 share/applications/petcalc.desktop
-share/icons/hicolor/scalable/apps/petcalc.svg'
+share/icons/hicolor/scalable/apps/petcalc.svg
+$icons
+EOF
+)
 [ "$files" = "$expected" ] || fail "the folder holds:"$'\n'"$files"$'\n'"expected:"$'\n'"$expected"
+grep -q 48x48 <<<"$icons" || fail "no 48x48 icon among: $icons"
 
 [ -f "$prefix/petcalc" ] && [ -x "$prefix/petcalc" ] || fail "petcalc is not an executable file"
 cmp "$source/examples/exp.ini" "$prefix/exp.ini" || fail "exp.ini differs from examples/exp.ini"
-cmp "$source/README.md" "$prefix/README.md" || fail "README.md differs"
+cmp "$source/packaging/README.portable.md" "$prefix/README.md" || fail "README.md is not the users' README"
+cmp "$source/LICENSE" "$prefix/LICENSE" || fail "LICENSE differs"
 cmp "$source/ui/petcalc.svg" "$prefix/share/icons/hicolor/scalable/apps/petcalc.svg" || fail "the icon differs"
+# A PNG's width and height are the big-endian words at bytes 16 and 20.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }'; }
+for png in "$prefix"/share/icons/hicolor/*x*/apps/petcalc.png; do
+    size=$(basename "$(dirname "$(dirname "$png")")")
+    [ "$(png_size "$png")" = "$size" ] || fail "$png is $(png_size "$png"), not $size"
+done
 # Libraries lying next to the folder must not stand in for the system's.
 if readelf -d "$prefix/petcalc" | grep -E '\((RPATH|RUNPATH)\)'; then
     fail "the installed program carries a run path"
@@ -37,7 +56,7 @@ fi
 
 entry="$prefix/share/applications/petcalc.desktop"
 for line in '[Desktop Entry]' 'Type=Application' 'Name=Калькулятор прокачки пета' \
-    "Exec=\"$prefix/petcalc\"" 'Icon=petcalc' 'Categories=Game;'; do
+    "Exec=\"$prefix/petcalc\"" "TryExec=$prefix/petcalc" 'Icon=petcalc' 'Categories=Game;'; do
     grep -qxF -- "$line" "$entry" || { cat "$entry" >&2; fail "the menu entry lacks the line: $line"; }
 done
 if command -v desktop-file-validate >/dev/null; then
@@ -48,47 +67,9 @@ else
     echo "desktop-file-validate not found (package desktop-file-utils): entry checked by its lines only"
 fi
 
-# Whether this file system records reads; if it does not, the read of the
-# table cannot be seen.
-probe="$work/atime-probe"
-echo probe >"$probe"
-touch -a -d @0 "$probe"
-cat "$probe" >/dev/null
-records_reads=1
-[ "$(stat -c %X "$probe")" != 0 ] || records_reads=0
-
-table="$prefix/exp.ini"
-touch -a -d @0 "$table"
-touch "$work/started"
-mkdir -p "$work/elsewhere" "$work/runtime"
-chmod 700 "$work/runtime"
-cd "$work/elsewhere" # not the program's folder: the table must be found beside the program
-QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" "$prefix/petcalc" >"$work/program.log" 2>&1 &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
-
-alive() {
-    kill -0 "$pid" 2>/dev/null && return 0
-    cat "$work/program.log" >&2
-    fail "the installed program ended by itself"
-}
-if [ "$records_reads" = 1 ]; then
-    for _ in $(seq 300); do
-        [ "$(stat -c %X "$table")" = 0 ] || break
-        alive
-        sleep 0.1
-    done
-    [ "$(stat -c %X "$table")" != 0 ] || fail "the installed program did not read $table"
-fi
-sleep 2
-alive
-kill "$pid"
-wait "$pid" 2>/dev/null || true
-trap - EXIT
-
-written=$(find "$prefix" -newer "$work/started")
-[ -z "$written" ] || fail "the program wrote into its folder: $written"
-cmp "$source/examples/exp.ini" "$table" || fail "the table changed"
+# Started from elsewhere, the program finds the table beside itself.
+run_installed "$prefix/petcalc" "$prefix/exp.ini" "$work" "$prefix"
+cmp "$source/examples/exp.ini" "$prefix/exp.ini" || fail "the table changed"
 
 if [ "$records_reads" = 0 ]; then
     echo "All else passed, but this file system does not record reads, so whether the program read its table is unknown"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the tarball and the Debian package with CPack and checks what they
-# hold: the tarball unpacks into one folder with the program and its table
-# side by side; the .deb puts that folder in /opt/petcalc, keeps the table as
-# a conffile, puts the menu entry and icon under /usr/share, and depends on
-# the Qt parts and the font that are loaded at run time.
+# hold: the tarball, named with the processor, unpacks into one folder with
+# the program and its table side by side; the .deb holds the system layout
+# under /usr with the table in /etc as its only conffile, the Debian
+# changelog of its own version, a stripped program bound at start, and
+# depends on the Qt parts, the font and the translations loaded at run time.
+# The packages are left in WORK_DIR for the checks that follow.
 #
 # check_packages.sh BUILD_DIR SOURCE_DIR WORK_DIR
 set -euo pipefail
@@ -26,46 +28,90 @@ tarball=${tarballs[0]} deb=${debs[0]}
 
 # The tarball: one folder, named like the tarball.
 top=$(basename "$tarball" .tar.gz)
+[ "$top" = "petcalc-$(dpkg-deb --field "$deb" Version | sed 's/-[^-]*$//')-linux-$(uname -m)" ] ||
+    fail "the tarball's name does not say the version and processor: $top"
+icons=$(cd "$source/packaging/icons" && for png in */petcalc.png; do
+    printf '%s/share/icons/hicolor/%s/apps/petcalc.png\n' "$top" "${png%/petcalc.png}"
+done)
 files=$(tar -tzf "$tarball" | listing)
-expected="$top/README.md
+expected=$(LC_ALL=C sort <<EOF
+$top/LICENSE
+$top/README.md
 $top/exp.ini
 $top/petcalc
-$top/share/icons/hicolor/scalable/apps/petcalc.svg"
+$top/share/icons/hicolor/scalable/apps/petcalc.svg
+$icons
+EOF
+)
 [ "$files" = "$expected" ] || fail "the tarball holds:"$'\n'"$files"$'\n'"expected:"$'\n'"$expected"
 mkdir "$work/tarball"
 tar -xzf "$tarball" -C "$work/tarball"
 [ -x "$work/tarball/$top/petcalc" ] || fail "the tarball's petcalc is not executable"
 cmp "$source/examples/exp.ini" "$work/tarball/$top/exp.ini" || fail "the tarball's exp.ini differs"
+cmp "$source/packaging/README.portable.md" "$work/tarball/$top/README.md" || fail "the tarball's README is not the users' one"
 
-# The Debian package.
-files=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | listing)
-expected='opt/petcalc/README.md
-opt/petcalc/exp.ini
-opt/petcalc/petcalc
+# The Debian package: files as "path", links as "path -> target".
+files=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }' |
+    sed 's|^\./||' | LC_ALL=C sort)
+expected=$(LC_ALL=C sort <<EOF
+etc/petcalc/exp.ini
+usr/games/petcalc -> ../libexec/petcalc/petcalc
+usr/libexec/petcalc/exp.ini -> /etc/petcalc/exp.ini
+usr/libexec/petcalc/petcalc
 usr/share/applications/petcalc.desktop
-usr/share/icons/hicolor/scalable/apps/petcalc.svg'
+usr/share/doc/petcalc/changelog.Debian.gz
+usr/share/doc/petcalc/copyright
+usr/share/icons/hicolor/scalable/apps/petcalc.svg
+usr/share/lintian/overrides/petcalc
+usr/share/man/man6/petcalc.6.gz
+usr/share/metainfo/org.example.petcalc.metainfo.xml
+$(sed "s|^$top/|usr/|" <<<"$icons")
+EOF
+)
 [ "$files" = "$expected" ] || fail "the .deb holds:"$'\n'"$files"$'\n'"expected:"$'\n'"$expected"
 
-[ "$(dpkg-deb --field "$deb" Package)" = petcalc ] || fail "package name"
-[ "$(dpkg-deb --field "$deb" Maintainer)" = "Pet calculator developers" ] || fail "maintainer"
-[ "$(dpkg-deb --info "$deb" conffiles)" = /opt/petcalc/exp.ini ] ||
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = petcalc ] || fail "package name"
+[ "$(field Section)" = games ] || fail "section: $(field Section)"
+grep -qE '^[^<>@]+ <[^<>@ ]+@[^<>@ ]+\.[a-z]+>$' <<<"$(field Maintainer)" ||
+    fail "the maintainer is not a name with an address: $(field Maintainer)"
+grep -qE '^https://' <<<"$(field Homepage)" || fail "no Homepage: $(field Homepage)"
+[ "$(dpkg-deb --info "$deb" conffiles)" = /etc/petcalc/exp.ini ] ||
     fail "exp.ini is not the package's only conffile: $(dpkg-deb --info "$deb" conffiles 2>&1)"
-depends=$(dpkg-deb --field "$deb" Depends)
-for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libqt6svg6 fonts-liberation2; do
+depends=$(field Depends)
+for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libqt6svg6 fonts-liberation2 qt6-translations-l10n; do
     grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
+if command -v dpkg-shlibdeps >/dev/null; then
+    grep -qE '(^|, )libqt6widgets6 \(>= [0-9.]+\)' <<<"$depends" || fail "Depends carries no library versions: $depends"
+fi
 
 mkdir "$work/deb"
 dpkg-deb --extract "$deb" "$work/deb"
-[ -x "$work/deb/opt/petcalc/petcalc" ] || fail "the .deb's petcalc is not executable"
-cmp "$source/examples/exp.ini" "$work/deb/opt/petcalc/exp.ini" || fail "the .deb's exp.ini differs"
+program="$work/deb/usr/libexec/petcalc/petcalc"
+[ -x "$program" ] || fail "the .deb's petcalc is not executable"
+cmp "$source/examples/exp.ini" "$work/deb/etc/petcalc/exp.ini" || fail "the .deb's exp.ini differs"
+sections=$(readelf -S -W "$program")
+for section in .symtab .comment; do
+    if grep -qF " $section " <<<"$sections"; then fail "the .deb's program keeps its $section section"; fi
+done
+readelf -d "$program" | grep -qE '\(FLAGS\).*BIND_NOW' || fail "the .deb's program is not bound at start (-z now)"
+changelog=$(zcat "$work/deb/usr/share/doc/petcalc/changelog.Debian.gz")
+[ "$(head -n 1 <<<"$changelog")" = "petcalc ($(field Version)) unstable; urgency=medium" ] ||
+    fail "the changelog's latest entry is not for $(field Version): $(head -n 1 <<<"$changelog")"
+head -n 1 "$work/deb/usr/share/doc/petcalc/copyright" |
+    grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+
 entry="$work/deb/usr/share/applications/petcalc.desktop"
-for line in 'Name=Калькулятор прокачки пета' 'Exec=/opt/petcalc/petcalc' 'Icon=petcalc' 'Categories=Game;'; do
+for line in 'Name=Калькулятор прокачки пета' 'Exec=petcalc' 'TryExec=petcalc' 'Icon=petcalc' 'Categories=Game;' \
+    'GenericName=Pet levelling calculator'; do
     grep -qxF -- "$line" "$entry" || { cat "$entry" >&2; fail "the .deb's menu entry lacks the line: $line"; }
 done
+grep -qE '^Keywords=.+;$' "$entry" || fail "the .deb's menu entry has no Keywords"
 if command -v desktop-file-validate >/dev/null; then
     report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
-    if grep -E ': (error|warning):' <<<"$report"; then fail "desktop-file-validate complains"; fi
+    if grep -E ': (error|warning|hint):' <<<"$report"; then fail "desktop-file-validate complains"; fi
 fi
 
 echo "$(basename "$tarball") and $(basename "$deb") hold what they should"

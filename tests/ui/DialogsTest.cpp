@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real dialogs behind the seam, and the application object's safety net.
-// Runs under the program's own Application, so its event dispatch is tested.
 #include "Dialogs.h"
 #include "Application.h"
 #include "UiTestSupport.h"
 
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QTabBar>
+#include <QToolButton>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 class DialogsTest : public QObject {
@@ -21,6 +26,7 @@ class DialogsTest : public QObject {
     void errorBoxAddsTheFullStop();
     void recorderTakesTheDialogsInstead();
     void exceptionInAReactionEndsInTheErrorBox();
+    void qtsOwnTextsAreRussian();
 
   private:
     // Runs `show`, which must open a message box; `look` sees the box, then
@@ -69,6 +75,8 @@ void DialogsTest::messageIsPlainCentredAndDismissed() {
                QCOMPARE(box.icon(), QMessageBox::NoIcon);
                QCOMPARE(box.buttons().size(), 1);
                QCOMPARE(box.standardButton(box.buttons().front()), QMessageBox::Ok);
+               // Qt's Russian texts are loaded, but this button reads OK.
+               QCOMPARE(box.buttons().front()->text().remove(u'&'), "OK");
                const QPoint offCentre =
                    box.frameGeometry().center() - box.screen()->availableGeometry().center();
                QVERIFY2(offCentre.manhattanLength() <= 2,
@@ -130,10 +138,24 @@ void DialogsTest::exceptionInAReactionEndsInTheErrorBox() {
     }
 }
 
-int main(int argc, char *argv[]) {
-    Application app(argc, argv);
-    DialogsTest test;
-    return QTest::qExec(&test, argc, argv);
+// Whatever the system's language (the tests run in C.UTF-8): the menu of a
+// field and the tab bar's scroll buttons speak Russian, like the program.
+void DialogsTest::qtsOwnTextsAreRussian() {
+    QStringList texts;
+    QLineEdit field;
+    const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    for (const QAction *action : menu->actions())
+        if (!action->isSeparator())
+            texts << action->text().section(u'\t', 0, 0); // without the shortcut
+    QTabBar bar;
+    for (const QToolButton *scroll : bar.findChildren<QToolButton *>())
+        texts << scroll->accessibleName();
+    QVERIFY(texts.size() >= 9);
+    const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    for (const QString &text : texts)
+        QVERIFY2(!text.isEmpty() && !text.contains(latin), qPrintable(text));
 }
+
+UI_TEST_MAIN(DialogsTest)
 
 #include "DialogsTest.moc"

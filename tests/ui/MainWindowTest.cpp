@@ -54,7 +54,6 @@ class MainWindowTest : public QObject {
     void textsFitTheirControls();
     void thresholdsFollowTyping_data();
     void thresholdsFollowTyping();
-    void thresholdFollowsEachKeystroke();
     void changeReactionsRunOnlyOnRealChange();
     void levelsStayApart_data();
     void levelsStayApart();
@@ -243,45 +242,39 @@ void MainWindowTest::thresholdsFollowTyping_data() {
     QTest::addColumn<QByteArray>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QByteArray>("shownIn");
-    QTest::addColumn<QString>("threshold");
-    QTest::newRow("pet level") << QByteArray("pet_level") << "15" << QByteArray("pet_exp")
-                               << "19600";
-    QTest::newRow("pet level emptied reads 1")
-        << QByteArray("pet_level") << "" << QByteArray("pet_exp") << "0";
+    // Once the field is emptied (it then reads its minimum), then after each
+    // typed character.
+    QTest::addColumn<QStringList>("thresholds");
+    const QByteArray pet("pet_level"), future("pet_level_future");
+    QTest::newRow("pet level") << pet << "15" << QByteArray("pet_exp")
+                               << QStringList{"0", "0", "19600"};
     QTest::newRow("pet level above the range")
-        << QByteArray("pet_level") << "200" << QByteArray("pet_exp") << "2220100";
+        << pet << "200" << QByteArray("pet_exp") << QStringList{"0", "100", "36100", "2220100"};
     QTest::newRow("pet level below the range")
-        << QByteArray("pet_level") << "-3" << QByteArray("pet_exp") << "0";
+        << pet << "-3" << QByteArray("pet_exp") << QStringList{"0", "0", "0"};
     QTest::newRow("desired level")
-        << QByteArray("pet_level_future") << "30" << QByteArray("pet_exp_future") << "84100";
-    QTest::newRow("desired level emptied reads 2")
-        << QByteArray("pet_level_future") << "" << QByteArray("pet_exp_future") << "100";
-    QTest::newRow("character level")
-        << QByteArray("char_level") << "7" << QByteArray("char_level_exp") << "3600";
+        << future << "30" << QByteArray("pet_exp_future") << QStringList{"100", "400", "84100"};
+    QTest::newRow("character level") << QByteArray("char_level") << "7"
+                                     << QByteArray("char_level_exp") << QStringList{"0", "3600"};
 }
 
 void MainWindowTest::thresholdsFollowTyping() {
     QFETCH(QByteArray, field);
     QFETCH(QString, typed);
     QFETCH(QByteArray, shownIn);
-    QFETCH(QString, threshold);
+    QFETCH(QStringList, thresholds);
     m_form1->SetText(Field::pet_level, "3");
     m_form1->SetText(Field::pet_level_future, "5");
     m_form1->SetText(Field::char_level, "3");
-    retype(spin(field.constData()), typed);
-    QCOMPARE(edit(shownIn.constData())->text(), threshold);
+    SpinEdit *typedInto = spin(field.constData());
+    retype(typedInto, QString());
+    QStringList shown{edit(shownIn.constData())->text()};
+    for (QChar c : typed) {
+        QTest::keyClicks(typedInto, QString(c));
+        shown << edit(shownIn.constData())->text();
+    }
+    QCOMPARE(shown, thresholds);
     QCOMPARE(m_dialogs->shown().size(), size_t{0});
-}
-
-void MainWindowTest::thresholdFollowsEachKeystroke() {
-    retype(spin("pet_level"), "3");
-    QCOMPARE(edit("pet_exp")->text(), "400");
-    typeOver("");
-    QCOMPARE(edit("pet_exp")->text(), "0");
-    QTest::keyClick(spin("pet_level"), Qt::Key_1);
-    QCOMPARE(edit("pet_exp")->text(), "0");
-    QTest::keyClick(spin("pet_level"), Qt::Key_5);
-    QCOMPARE(edit("pet_exp")->text(), "19600");
 }
 
 void MainWindowTest::changeReactionsRunOnlyOnRealChange() {
@@ -344,7 +337,7 @@ void MainWindowTest::levelsStayApart() {
     if (warned) {
         expectWarningAndFocusBack(left);
     } else {
-        QTest::qWait(20);
+        QCoreApplication::processEvents(); // the warning would be queued
         QCOMPARE(m_dialogs->shown().size(), size_t{0});
         QVERIFY(QApplication::focusWidget() != left);
     }
@@ -372,7 +365,7 @@ void MainWindowTest::focusReturnDoesNotWarnAgain() {
     m_form1->SetText(Field::pet_level_future, "");
     clickInto(spin("pet_level_future"));
     expectWarningAndFocusBack(spin("pet_level"));
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     QCOMPARE(m_dialogs->shown().size(), size_t{1});
     QCOMPARE(QApplication::focusWidget(), spin("pet_level"));
 }
@@ -390,7 +383,7 @@ void MainWindowTest::openingTheMenuIsNotLeavingAField() {
     m_form1->activateWindow(); // the offscreen platform does not give it back
     QVERIFY(QTest::qWaitForWindowActive(m_form1.get()));
     QCOMPARE(QApplication::focusWidget(), spin("pet_level"));
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     QCOMPARE(m_dialogs->shown().size(), size_t{0});
 
     pressTab(); // really leaving it still warns
@@ -566,5 +559,5 @@ void MainWindowTest::exitMenuClosesTheWindow() {
     QCOMPARE(m_dialogs->shown().size(), size_t{0});
 }
 
-QTEST_MAIN(MainWindowTest)
+UI_TEST_MAIN(MainWindowTest)
 #include "MainWindowTest.moc"

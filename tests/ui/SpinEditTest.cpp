@@ -240,30 +240,28 @@ void SpinEditTest::arrowClickLeavesThePreviousFieldFirst() {
     QCOMPARE(m_spin->text(), "9");
 }
 
+// The repeat's timing is the form style's; the test checks that setting and
+// that holding really repeats, not how punctual the timers are.
 void SpinEditTest::holdingAnArrowRepeats() {
-    QElapsedTimer clock;
-    QList<qint64> steps;
-    connect(m_spin, &SpinEdit::textChanged, this, [&] { steps.append(clock.elapsed()); });
-    clock.start();
-    QTest::mousePress(m_spin, Qt::LeftButton, {}, spinPoint(m_spin, QStyle::SC_SpinBoxUp));
-    QTest::qWait(1000);
-    QTest::mouseRelease(m_spin, Qt::LeftButton, {}, spinPoint(m_spin, QStyle::SC_SpinBoxUp));
-    const int count = int(steps.size());
-    QTest::qWait(300);
-    QCOMPARE(int(steps.size()), count); // stops on release
+    const QStyle *style = m_spin->style();
+    QCOMPARE(style->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, m_spin), 400);
+    QCOMPARE(style->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, m_spin), 100);
 
-    // One step on the press, the first repeat after 400 ms (not the 500 ms of
-    // Qt's styles), then one every 100 ms (not 150). Timers may fire a little
-    // early or late, so the bounds leave some room on both sides.
-    QVERIFY2(count >= 4, qPrintable(QString::number(count)));
-    QVERIFY2(steps[0] < 100, qPrintable(QString::number(steps[0])));
-    const qint64 threshold = steps[1] - steps[0];
-    QVERIFY2(threshold >= 360 && threshold < 480, qPrintable(QString::number(threshold)));
-    qint64 shortest = steps[2] - steps[1];
-    for (int i = 3; i < count; ++i)
-        shortest = std::min(shortest, steps[i] - steps[i - 1]);
-    QVERIFY2(shortest >= 85 && shortest < 140, qPrintable(QString::number(shortest)));
-    QCOMPARE(m_spin->text(), QString::number(10 + count));
+    const QPoint up = spinPoint(m_spin, QStyle::SC_SpinBoxUp);
+    QTest::mousePress(m_spin, Qt::LeftButton, {}, up);
+    QCOMPARE(m_spin->text(), "11"); // one step on the press
+    QTRY_VERIFY(m_spin->value() > 11);
+    QTest::mouseRelease(m_spin, Qt::LeftButton, {}, up);
+    const QString released = m_spin->text();
+
+    // Stopped on release: holding the other field until its first repeat
+    // (after the threshold, several of this field's repeats later) leaves
+    // this one as it was.
+    const QPoint down = spinPoint(m_first, QStyle::SC_SpinBoxDown);
+    QTest::mousePress(m_first, Qt::LeftButton, {}, down);
+    QTRY_VERIFY(m_first->value() < 9);
+    QTest::mouseRelease(m_first, Qt::LeftButton, {}, down);
+    QCOMPARE(m_spin->text(), released);
 }
 
 void SpinEditTest::leavingRunsExitThenClamps_data() {
@@ -297,5 +295,5 @@ void SpinEditTest::leavingRunsExitThenClamps() {
     QCOMPARE(m_spin->text(), text);
 }
 
-QTEST_MAIN(SpinEditTest)
+UI_TEST_MAIN(SpinEditTest)
 #include "SpinEditTest.moc"

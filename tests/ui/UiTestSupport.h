@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Shared by the widget test suites: a watchdog against modal dialogs that
-// would hang a test, and the few user gestures the tests repeat.
+// Shared by the widget test suites: their main, a watchdog against modal
+// dialogs that would hang a test, and the few user gestures the tests repeat.
 #pragma once
+
+#include "Application.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -91,3 +93,16 @@ inline void retype(QWidget *field, const QString &text) {
 inline void pressTab() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
 }
+
+// Every window suite runs under the program's own application object, with
+// its style, its font and its event dispatch, as the user's program does.
+template <class Suite> int runUnderApplication(int argc, char **argv) {
+    Application app(argc, argv);
+    Suite suite;
+    return QTest::qExec(&suite, argc, argv);
+}
+
+#define UI_TEST_MAIN(Suite)                                                                        \
+    int main(int argc, char *argv[]) {                                                             \
+        return runUnderApplication<Suite>(argc, argv);                                             \
+    }

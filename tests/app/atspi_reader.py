@@ -1,0 +1,263 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Reads the running calculator through AT-SPI, as a screen reader does.
+
+First the accessible tree: the name, role and labelling label of every input
+and output, the level fields' range, the skill list's item, and no container
+that a screen reader would read as a control. Then the window is driven with
+the keyboard (xdotool) through a whole request while the events a screen
+reader listens to are recorded: focus moves, value changes, new text, and the
+report's notification. Prints what it found for each control and exits
+non-zero on any mismatch.
+
+atspi_reader.py WINDOW_TITLE X_WINDOW_ID
+"""
+
+import subprocess
+import sys
+import threading
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+TITLE, X_WINDOW = sys.argv[1], sys.argv[2]
+
+# name, role, text of its own label (None: no label of its own), range
+CONTROLS = [
+    ("Уровень пета", "spin button", "Уровень пета:", (1, 150)),
+    ("Опыт пета", "text", None, None),
+    ("Уровень перса", "spin button", "Уровень перса:", (1, 150)),
+    ("Опыт перса", "text", None, None),
+    ("Желаемый уровень пета", "spin button", "Желаемый уровень пета:", (2, 150)),
+    ("Опыт желаемого уровня", "text", None, None),
+    ("Время кача в часах", "text", "Время кача (в часах):", None),
+    ("Опыт в час", "text", "Кол-во опыта в час", None),
+    ("Опыт за убийство 1 моба", "text", "Опыт за убийство 1 моба", None),
+    ("Время убийства 1 моба в секундах", "text", "Время убийства 1 моба ", None),
+    ("Разведение Существ", "combo box", "Разведение Существ", None),
+    ("Печенье", "check box", None, None),
+    ("Стабилизатор", "check box", None, None),
+    ("Результат", "text", None, None),
+    ("Рассчитать", "push button", None, None),
+]
+
+# Pet levels 10 to 20, 50 an hour, skill 4, stabiliser, over
+# tests/data/ui/exp.ini (level L begins at 100 * (L - 1)^2).
+REPORT = (
+    "В час ваш пет будет получать 120 опыта\n"
+    "Он прокачается с 10 до 20 примерно за 2.3E2 часов\n"
+    "Ваш персонаж получит 23333 опыта и станет 16 лвлом"
+)
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+
+
+def walk(obj):
+    yield obj
+    for child in obj:
+        if child is not None:
+            yield from walk(child)
+
+
+def main_window():
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is None or app.name != "petcalc":
+                continue
+            for window in app:
+                if window is not None and window.name == TITLE:
+                    return window
+        time.sleep(0.2)
+    sys.exit(f"no accessible window named {TITLE!r}")
+
+
+def labelled_by(obj):
+    """The labels of obj, in the order a screen reader meets them."""
+    labels = []
+    for relation in obj.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            labels += [relation.getTarget(i) for i in range(relation.getNTargets())]
+    return labels
+
+
+def value_of(obj):
+    value = obj.queryValue()
+    return value.currentValue, value.minimumValue, value.maximumValue, value.minimumIncrement
+
+
+def find(window, name, role):
+    for obj in walk(window):
+        if obj.name == name and obj.getRoleName() == role:
+            return obj
+    return None
+
+
+def read_tree(window):
+    print("What AT-SPI reports for each control:")
+    for name, role, label, span in CONTROLS:
+        obj = find(window, name, role)
+        check(obj is not None, f"no {role} named {name!r}")
+        if obj is None:
+            continue
+        labels = labelled_by(obj)
+        own = [l for l in labels if l.getRoleName() == "label"]
+        line = f"  {role} {name!r}: labelled by {[l.name for l in labels]}"
+        if label is None:
+            check(not own, f"{name!r} is labelled by {[l.name for l in own]}")
+        else:
+            check(labels and labels[0].name == label and labels[0].getRoleName() == "label",
+                  f"{name!r} is first labelled by {[l.name for l in labels[:1]]}, not {label!r}")
+        if span:
+            current, low, high, step = value_of(obj)
+            line += f", value {current:g} in {low:g}..{high:g} step {step:g}"
+            check((low, high, step) == (span[0], span[1], 1),
+                  f"{name!r} has range {low:g}..{high:g} step {step:g}")
+        if role == "combo box":
+            shown = obj.queryText().getText(0, -1)
+            line += f", shows {shown!r}"
+            check(shown == "0 (+0%)", f"the skill list shows {shown!r}")
+        print(line)
+
+    roles = [obj.getRoleName() for obj in walk(window)]
+    check("layered pane" not in roles, "a page stack is read as a layered pane")
+    check(roles.count("frame") == 1, "a panel inside the window is read as a frame")
+    for obj in walk(window):
+        if obj.getRoleName() == "label" and obj.getState().contains(pyatspi.STATE_SHOWING):
+            targets = [r for r in obj.getRelationSet()
+                       if r.getRelationType() == pyatspi.RELATION_LABEL_FOR]
+            check(targets, f"the label {obj.name!r} names no field")
+
+
+# The events a screen reader hears, with marks between the steps.
+heard = []
+
+
+def listen(event):
+    try:
+        source = (event.source.getRoleName(), event.source.name)
+    except Exception:  # the source went away
+        source = ("", "")
+    heard.append((event.type, source, event.detail1, str(event.any_data)))
+
+
+def keys(*names):
+    for name in names:
+        if name.startswith("type "):
+            subprocess.run(["xdotool", "type", "--delay", "50", name[5:]], check=True)
+        elif name == "activate":
+            # What a window manager does when a dialog closes; a bare X
+            # server leaves the main window inactive.
+            subprocess.run(["xdotool", "windowfocus", "--sync", X_WINDOW], check=True)
+        else:
+            subprocess.run(["xdotool", "key", name], check=True)
+        time.sleep(0.4)
+
+
+def step(mark, *names):
+    heard.append(("mark", mark, 0, ""))
+    keys(*names)
+    time.sleep(0.4)
+
+
+def drive():
+    try:
+        time.sleep(0.5)
+        step("tab", "Tab")
+        step("description", "alt", "Right", "Return")
+        step("description closed", "Escape", "activate")
+        step("tab after description", "Tab")
+        step("back to the pet level", "shift+Tab", "shift+Tab")
+        step("up", "Up")
+        step("typed level", "ctrl+a", "type 10")
+        step("to the desired level", "Tab", "Tab", "Tab", "Tab", "Tab")
+        step("typed desired level", "ctrl+a", "type 20")
+        step("to the skill", "Tab")
+        step("skill", "Down", "Down", "Down", "Down")
+        step("per-hour tab", "Tab", "Left", "Tab")
+        step("income", "ctrl+a", "type 50")
+        step("stabiliser", "Tab", "Tab", "space")
+        step("to the button", "Tab", "Tab")
+        step("enter", "Return")
+        time.sleep(1)
+        step("f10", "F10")
+        step("menu closed", "Escape")
+        time.sleep(0.5)
+    finally:
+        GLib.idle_add(pyatspi.Registry.stop)
+
+
+def segment(mark):
+    start = heard.index(("mark", mark, 0, ""))
+    end = next((i for i in range(start + 1, len(heard)) if heard[i][0] == "mark"), len(heard))
+    return heard[start + 1:end]
+
+
+def focused(mark):
+    return [source for kind, source, _, _ in segment(mark) if kind == "focus:"]
+
+
+def check_events(window):
+    check(focused("tab")[-1:] == [("text", "Опыт пета")], f"Tab: focus {focused('tab')}")
+    check(("text", "Описание программы") in focused("description"),
+          f"the description window: focus {focused('description')}")
+    check(focused("description closed")[-1:] == [("text", "Опыт пета")],
+          f"closing the description: focus {focused('description closed')}")
+    check(focused("tab after description")[-1:] == [("spin button", "Уровень перса")],
+          f"Tab after the description: focus {focused('tab after description')}")
+
+    for mark, count in (("up", 1), ("typed level", 1)):
+        changes = [e for e in segment(mark)
+                   if e[0] == "object:property-change:accessible-value"
+                   and e[1] == ("spin button", "Уровень пета")]
+        check(len(changes) >= count, f"{mark}: no value change of the pet level")
+    pet_level = find(window, "Уровень пета", "spin button")
+    check(value_of(pet_level)[0] == 10, f"the pet level reads {value_of(pet_level)[0]:g}")
+
+    items = [data for kind, source, _, data in segment("skill")
+             if kind == "object:text-changed:insert" and source == ("combo box", "Разведение Существ")]
+    check(items == ["1 (+5%)", "2 (+10%)", "3 (+15%)", "4 (+20%)"],
+          f"the skill list told {items}")
+
+    check(focused("to the button")[-1:] == [("push button", "Рассчитать")],
+          f"to the button: focus {focused('to the button')}")
+    shown = [source[1] for kind, source, detail, _ in segment("enter")
+             if kind == "object:state-changed:showing" and source[0] == "notification" and detail]
+    check(shown == [REPORT], f"Enter on the button announced {shown}")
+    check(not focused("enter"), f"the focus moved on Enter: {focused('enter')}")
+    report = find(window, "Результат", "text").queryText().getText(0, -1)
+    check(report == REPORT, f"the report reads {report!r}")
+
+    menu = [source for kind, source, detail, _ in segment("f10")
+            if kind in ("focus:", "object:state-changed:showing") and detail in (0, 1)]
+    check(any(role in ("menu", "popup menu", "menu item") for role, _ in menu),
+          f"F10 opened no menu: {menu}")
+
+
+def main():
+    window = main_window()
+    read_tree(window)
+    for kind in ("focus:", "object:property-change:accessible-value",
+                 "object:text-changed:insert", "object:state-changed:showing"):
+        pyatspi.Registry.registerEventListener(listen, kind)
+    threading.Thread(target=drive, daemon=True).start()
+    pyatspi.Registry.start()
+    check_events(window)
+    if failures:
+        print("Events heard:")
+        for event in heard:
+            print("  ", event[0], event[1], event[2], event[3][:60].replace("\n", " "))
+    if failures:
+        print(f"{len(failures)} AT-SPI check(s) failed")
+        sys.exit(1)
+    print("AT-SPI: every control named, labelled and ranged; focus, value, text and "
+          "report events heard")
+
+
+main()

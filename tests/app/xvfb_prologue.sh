@@ -1,0 +1,28 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Sourced first by the scripts that start the real program. The script sets
+# `tools` to the commands it needs besides xvfb-run; this checks them and runs
+# the script again under its own private X server (1024x768), then, in that
+# run, gives it `title` (the main window's) and start_copy.
+set -euo pipefail
+
+if [ -z "${PETCALC_UNDER_XVFB:-}" ]; then
+    for tool in xvfb-run $tools; do
+        command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 1; }
+    done
+    PETCALC_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+
+title="Калькулятор прокачки пета"
+export QT_QPA_PLATFORM=xcb
+
+# start_copy PROGRAM TABLE WORK_DIR: a fresh WORK_DIR/bin with a copy of the
+# program and the level table beside it, as a user installs it; the working
+# directory becomes WORK_DIR, not the program's folder, so the table must be
+# found beside the program.
+start_copy() {
+    rm -rf "$3"
+    mkdir -p "$3/bin"
+    cp "$1" "$3/bin/petcalc"
+    cp "$2" "$3/bin/exp.ini"
+    cd "$3"
+}

@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window without a mouse: Enter on the button, F10 and Alt for the
+// menu, the focus coming back after the description window, and the window's
+// title-bar buttons.
+#include "Dialogs.h"
+#include "SpinEdit.h"
+#include "UiTestSupport.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+const std::filesystem::path kTable = UI_TEST_DATA "/exp.ini";
+
+} // namespace
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void keysPressTheFocusedButton_data();
+    void keysPressTheFocusedButton();
+    void enterInAFieldCalculatesNothing();
+    void menuKeysEnterTheMenuBar_data();
+    void menuKeysEnterTheMenuBar();
+    void descriptionGivesTheFocusBack_data();
+    void descriptionGivesTheFocusBack();
+    void fixedWindowOffersNoMaximise();
+
+  private:
+    template <class Widget> Widget *child(const char *name) const {
+        return namedChild<Widget>(*m_form1, name);
+    }
+    QString report() const { return child<QPlainTextEdit>("result")->toPlainText(); }
+    void tabTo(QWidget *target);
+    void activateMainWindow();
+
+    std::unique_ptr<TForm1> m_form1;
+    TForm2 *m_form2 = nullptr;
+    std::unique_ptr<dialogs::Recorder> m_dialogs;
+    ModalWatchdog m_watchdog;
+};
+
+void KeyboardTest::init() {
+    m_dialogs = std::make_unique<dialogs::Recorder>();
+    m_form1 = std::make_unique<TForm1>(kTable);
+    m_form2 = new TForm2(m_form1.get());
+    m_form1->SetDescriptionWindow(m_form2);
+    m_form1->show();
+    activateMainWindow();
+    clickInto(child<SpinEdit>("pet_level"));
+    QTRY_VERIFY(child<SpinEdit>("pet_level")->hasFocus());
+}
+
+void KeyboardTest::cleanup() {
+    m_form1.reset();
+    m_dialogs.reset();
+}
+
+void KeyboardTest::activateMainWindow() {
+    m_form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form1.get()));
+}
+
+// Tabs forward until `target` has the focus, as a keyboard user does.
+void KeyboardTest::tabTo(QWidget *target) {
+    for (int presses = 0; presses < 20 && QApplication::focusWidget() != target; ++presses)
+        pressTab();
+    QCOMPARE(QApplication::focusWidget(), target);
+}
+
+void KeyboardTest::keysPressTheFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+}
+
+void KeyboardTest::keysPressTheFocusedButton() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    // 60 a mob every 10 seconds: 21600 an hour.
+    retype(child<QLineEdit>("exp_per_mob"), "60");
+    auto *button = child<QPushButton>("Button1");
+    tabTo(button);
+    QVERIFY(report().isEmpty());
+
+    QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QCOMPARE(report().section(u'\n', 0, 0), "В час ваш пет будет получать 21600 опыта");
+    QCOMPARE(QApplication::focusWidget(), button);
+    QCOMPARE(m_dialogs->shown().size(), size_t{0});
+}
+
+void KeyboardTest::enterInAFieldCalculatesNothing() {
+    retype(child<QLineEdit>("exp_per_mob"), "60");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(report().isEmpty());
+}
+
+void KeyboardTest::menuKeysEnterTheMenuBar_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("menuOpens");
+    QTest::newRow("F10 opens the first menu") << int(Qt::Key_F10) << true;
+    QTest::newRow("Alt highlights the first menu") << int(Qt::Key_Alt) << false;
+}
+
+void KeyboardTest::menuKeysEnterTheMenuBar() {
+    QFETCH(int, key);
+    QFETCH(bool, menuOpens);
+    // A field the user would be warned about on leaving it: entering the menu
+    // is not leaving it.
+    typeOver("");
+    auto *bar = child<QMenuBar>("menu");
+    auto *menu = child<QMenu>("N1");
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+
+    QTRY_COMPARE(bar->activeAction(), menu->menuAction());
+    QTRY_COMPARE(menu->isVisible(), menuOpens);
+    if (menuOpens) {
+        // Down and Return choose "Выйти" from the open menu.
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QTRY_VERIFY(!m_form1->isVisible());
+    }
+    QCOMPARE(m_dialogs->shown().size(), size_t{0});
+}
+
+void KeyboardTest::descriptionGivesTheFocusBack_data() {
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("chosen with Alt, Right and Return") << true;
+    QTest::newRow("clicked in the menu bar") << false;
+}
+
+void KeyboardTest::descriptionGivesTheFocusBack() {
+    QFETCH(bool, byKeyboard);
+    auto *field = child<SpinEdit>("pet_level_future");
+    clickInto(field);
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+
+    bool shown = false;
+    QTimer closer;
+    closer.callOnTimeout(this, [&] {
+        if (QApplication::activeModalWidget() != m_form2)
+            return;
+        shown = true;
+        QTest::keyClick(m_form2, Qt::Key_Escape);
+    });
+    closer.start(10);
+    auto *bar = child<QMenuBar>("menu");
+    if (byKeyboard) {
+        QTest::keyClick(field, Qt::Key_Alt);
+        QTRY_COMPARE(QApplication::focusWidget(), bar);
+        QTest::keyClick(bar, Qt::Key_Right);
+        QTRY_COMPARE(bar->activeAction(), child<QAction>("N6"));
+        QTest::keyClick(bar, Qt::Key_Return);
+    } else {
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(child<QAction>("N6")).center());
+    }
+    QTRY_VERIFY(shown);
+    QVERIFY(!m_form2->isVisible());
+
+    // The offscreen platform does not activate the window again by itself.
+    activateMainWindow();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    pressTab();
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>("skill"));
+    QCOMPARE(m_dialogs->shown().size(), size_t{0});
+}
+
+void KeyboardTest::fixedWindowOffersNoMaximise() {
+    QCOMPARE(m_form1->minimumSize(), m_form1->maximumSize());
+    const Qt::WindowFlags flags = m_form1->windowFlags();
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowTitleHint);
+}
+
+UI_TEST_MAIN(KeyboardTest)
+#include "KeyboardTest.moc"

@@ -1,0 +1,241 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The forms in every style and palette they may meet: each of Qt's built-in
+// styles with the form style's adjustments, in a light and a dark palette,
+// bare and under a proxy style of the kind a platform theme hands out (qt6ct
+// does). Every text fits its control, each tab caption fits the room the style
+// draws it in, and an unticked check box's edge stands at least 3:1 from the
+// window around it.
+//
+// underThePlatformTheme checks the same in the style and palette the platform
+// theme of the environment gives; the themes tests run it in Xvfb under qt6ct
+// and the GTK theme, with THEME_STYLE and THEME_PALETTE saying what the theme
+// was set up to give, so a theme that was not in effect fails too.
+#include "Application.h"
+#include "FormStyle.h"
+#include "UiTestSupport.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const std::filesystem::path kTable = UI_TEST_DATA "/exp.ini";
+
+// The common dark palette for Qt's styles: light text on grey.
+QPalette darkPalette() {
+    const QColor window(53, 53, 53), base(42, 42, 42);
+    QPalette palette(Qt::white, window, window.lighter(150), window.darker(200), window.darker(150),
+                     Qt::white, Qt::white, base, window);
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    palette.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    return palette;
+}
+
+// WCAG 2: relative luminance of an sRGB colour, and the contrast ratio.
+double luminance(QRgb rgb) {
+    const auto linear = [](int channel) {
+        const double value = channel / 255.0;
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
+}
+
+double contrast(QRgb one, QRgb other) {
+    const double a = luminance(one), b = luminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QString sizeText(QSize size) {
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// The style that draws, under the application's proxies.
+QString plainStyleName() {
+    const QStyle *style = QApplication::style();
+    while (const auto *proxy = qobject_cast<const QProxyStyle *>(style))
+        style = proxy->baseStyle();
+    return style->name();
+}
+
+} // namespace
+
+class StyleFitTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // First, while the style and palette are still the ones the program
+    // started with.
+    void underThePlatformTheme();
+    void textsFitAndBoxesShow_data();
+    void textsFitAndBoxesShow();
+
+  private:
+    void checkForms();
+    void checkTextsFit(const QWidget &form);
+    void checkTabCaptions(const QWidget &form);
+    void checkBoxEdges(QWidget &form);
+};
+
+void StyleFitTest::underThePlatformTheme() {
+    // qt6ct applies its palette and font on the first turn of the event loop.
+    QCoreApplication::processEvents();
+    QVERIFY(IsFormStyle(QApplication::style()));
+    checkForms();
+    if (QTest::currentTestFailed())
+        return;
+    const QString style = qEnvironmentVariable("THEME_STYLE");
+    if (!style.isEmpty())
+        QCOMPARE(plainStyleName().toLower(), style.toLower());
+    const QString palette = qEnvironmentVariable("THEME_PALETTE");
+    if (!palette.isEmpty()) {
+        const bool dark = QApplication::palette().color(QPalette::Window).lightness() < 128;
+        QCOMPARE(dark ? "dark" : "light", palette);
+    }
+}
+
+void StyleFitTest::textsFitAndBoxesShow_data() {
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("underThemeProxy");
+    for (const QString &style : QStyleFactory::keys()) {
+        // A platform theme's own proxy style (qt6ct's is installed as a
+        // plugin) reads the user's settings; the proxy rows stand for it.
+        const std::unique_ptr<QStyle> made(QStyleFactory::create(style));
+        if (qobject_cast<QProxyStyle *>(made.get()))
+            continue;
+        for (const bool dark : {false, true})
+            for (const bool underThemeProxy : {false, true})
+                QTest::addRow("%s, %s%s", qPrintable(style), dark ? "dark" : "light",
+                              underThemeProxy ? ", under a theme's proxy" : "")
+                    << style << dark << underThemeProxy;
+    }
+}
+
+void StyleFitTest::textsFitAndBoxesShow() {
+    QFETCH(QString, style);
+    QFETCH(bool, dark);
+    QFETCH(bool, underThemeProxy);
+    QStyle *chosen = QStyleFactory::create(style);
+    QVERIFY(chosen);
+    if (underThemeProxy)
+        chosen = new QProxyStyle(chosen);
+    QApplication::setStyle(MakeFormStyle(chosen));
+    QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+    checkForms();
+}
+
+void StyleFitTest::checkForms() {
+    TForm1 form1(kTable);
+    auto *form2 = new TForm2(&form1);
+    form1.show();
+    form2->show(); // laid out, not modal
+    QVERIFY(QTest::qWaitForWindowExposed(&form1));
+    QVERIFY(QTest::qWaitForWindowExposed(form2));
+    QVERIFY(IsFormStyle(form1.style()));
+
+    checkTextsFit(form1);
+    checkTextsFit(*form2);
+    checkTabCaptions(form1);
+    checkBoxEdges(form1);
+    auto *memo = namedChild<QPlainTextEdit>(*form2, "Memo1");
+    QCOMPARE(memo->document()->lineCount(), memo->document()->blockCount()); // nothing wrapped
+    QCOMPARE(memo->verticalScrollBar()->maximum(), 0);
+}
+
+void StyleFitTest::checkTextsFit(const QWidget &form) {
+    for (const QWidget *control : form.findChildren<QWidget *>()) {
+        QSize needed, room = control->size();
+        if (const auto *label = qobject_cast<const QLabel *>(control)) {
+            needed = label->sizeHint();
+        } else if (const auto *box = qobject_cast<const QCheckBox *>(control)) {
+            // The text beside the tick mark.
+            QStyleOptionButton option;
+            option.initFrom(box);
+            option.text = box->text();
+            room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).size();
+            needed = box->fontMetrics().size(Qt::TextSingleLine, box->text());
+        } else if (qobject_cast<const QPushButton *>(control) ||
+                   qobject_cast<const QComboBox *>(control)) {
+            // A combo box's size hint takes its widest item.
+            needed = QSize(control->sizeHint().width(), 0);
+        } else {
+            continue;
+        }
+        QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+                 qPrintable(control->objectName() + ": needs " + sizeText(needed) + ", has " +
+                            sizeText(room)));
+    }
+}
+
+// Each caption against the room the style leaves it inside its tab, which is
+// what the tab is drawn with; and all tabs within the page control.
+void StyleFitTest::checkTabCaptions(const QWidget &form) {
+    for (const QTabWidget *pages : form.findChildren<QTabWidget *>()) {
+        const QTabBar *bar = pages->tabBar();
+        QVERIFY2(bar->sizeHint().width() <= pages->width(), qPrintable(pages->objectName()));
+        for (int index = 0; index < bar->count(); ++index) {
+            QStyleOptionTab option;
+            option.initFrom(bar);
+            option.shape = bar->shape();
+            option.rect = bar->tabRect(index);
+            option.text = bar->tabText(index);
+            if (index == bar->currentIndex())
+                option.state |= QStyle::State_Selected;
+            const QRect text = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
+            const int needed = bar->fontMetrics().horizontalAdvance(option.text);
+            QVERIFY2(needed <= text.width(),
+                     qPrintable(option.text + ": needs " + QString::number(needed) + ", has " +
+                                QString::number(text.width())));
+        }
+    }
+}
+
+// Every pixel of an unticked box's outermost ring against the window beside
+// it, as drawn.
+void StyleFitTest::checkBoxEdges(QWidget &form) {
+    const QImage image = form.grab().toImage();
+    QCOMPARE(image.devicePixelRatio(), 1.0);
+    const QList<QCheckBox *> boxes = form.findChildren<QCheckBox *>();
+    QVERIFY(!boxes.isEmpty());
+    for (const QCheckBox *box : boxes) {
+        QVERIFY(!box->isChecked());
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const QRect indicator = box->style()
+                                    ->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
+                                    .translated(box->mapTo(&form, QPoint()));
+        // In the gap between the box and its text.
+        const QRgb window = image.pixel(indicator.right() + 2, indicator.center().y());
+        double weakest = 100;
+        for (int x = indicator.left(); x <= indicator.right(); ++x)
+            for (int y = indicator.top(); y <= indicator.bottom(); ++y)
+                if (x == indicator.left() || x == indicator.right() || y == indicator.top() ||
+                    y == indicator.bottom())
+                    weakest = std::min(weakest, contrast(image.pixel(x, y), window));
+        QVERIFY2(weakest >= 3.0,
+                 qPrintable(box->objectName() + ": " + QString::number(weakest, 'f', 2) + ":1"));
+    }
+}
+
+UI_TEST_MAIN(StyleFitTest)
+
+#include "StyleFitTest.moc"

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a screen reader is told about the forms beyond Qt's defaults.
+//
+// Qt builds an accessible interface for each widget on the first request from
+// a screen reader or a test. The factory installed here answers first for the
+// few widgets whose stock interface misleads on Linux: the skill list (whose
+// name would be its selected item), the page stacks inside the tab controls
+// (read as "layered panes") and the window's plain panel (read as a frame).
+// Everything else keeps Qt's interface; labels name their fields through
+// their buddies in the forms.
+//
+// Qt 6.4 has no way to make a screen reader speak a text that appears away
+// from the focus (the memo's text events are ignored by Orca unless the memo
+// has the focus), so Announcer shows a notification: an empty, zero-sized
+// widget with the notification role, named by the text, shown anew for each
+// announcement. Orca speaks a notification when it appears.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+
+namespace accessible {
+
+// Installs the factory; the first call does it, later ones do nothing.
+void Install();
+
+class Announcer {
+  public:
+    // The notification lives inside `parent`, at its top left corner.
+    explicit Announcer(QWidget &parent);
+
+    void Announce(const QString &text);
+
+  private:
+    QPointer<QWidget> m_notification;
+};
+
+} // namespace accessible
