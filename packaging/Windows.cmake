@@ -45,6 +45,10 @@ install(CODE "
 
 install(FILES ${win}/README.txt DESTINATION . COMPONENT program)
 
+# Qt's own texts in Russian, as on Linux (Debian's translation files serve
+# every platform).
+install(FILES ${PETCALC_QT_TRANSLATIONS}/qtbase_ru.qm DESTINATION translations COMPONENT program)
+
 # Licences: the program's; Qt's LGPL and the GPL it builds on; the GCC
 # runtime's exception; winpthreads' (in mingw-w64's copyright file).
 file(READ /usr/share/doc/gcc-mingw-w64-base/copyright gcc_copyright)

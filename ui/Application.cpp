@@ -26,8 +26,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
 // translation installed they stay English.
 void Application::loadQtTexts() {
     auto *qtTexts = new QTranslator(this);
-    if (qtTexts->load(QStringLiteral("qtbase_ru"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTexts->load(QStringLiteral("qtbase_ru"), platform::QtTranslationsFolder()))
         installTranslator(qtTexts);
 }
 

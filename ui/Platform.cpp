@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QWidget>
 
 namespace platform {
@@ -27,6 +29,10 @@ QIcon WindowIcon() {
     return {};
 }
 
+QString QtTranslationsFolder() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+}
+
 #else
 
 QFont FormFont() {
@@ -37,6 +43,10 @@ void UseFormFont(QWidget &) {}
 
 QIcon WindowIcon() {
     return QIcon(QStringLiteral(":/petcalc/petcalc.svg"));
+}
+
+QString QtTranslationsFolder() {
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
 
 #endif

@@ -28,4 +28,8 @@ void UseFormFont(QWidget &form);
 // The icon for the application's windows; null where the system supplies it.
 QIcon WindowIcon();
 
+// Where Qt's own translations lie: Qt's folder for them on Linux, the
+// translations folder beside the program on Windows.
+QString QtTranslationsFolder();
+
 } // namespace platform

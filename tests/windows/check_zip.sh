@@ -21,6 +21,7 @@ folder=$work/${tops[0]}
 
 status=0
 for file in petcalc.exe exp.ini README.txt platforms/qwindows.dll styles/qwindowsvistastyle.dll \
+    translations/qtbase_ru.qm \
     licenses/petcalc-GPL-3.0.txt licenses/Qt-LGPL-3.0.txt licenses/GPL-3.0.txt \
     licenses/GCC-runtime-exception.txt licenses/mingw-w64-winpthreads.txt; do
     [ -s "$folder/$file" ] || { echo "missing: $file" >&2; status=1; }
