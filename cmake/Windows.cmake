@@ -11,6 +11,13 @@ endif()
 set(PETCALC_BUILD_FUZZERS OFF CACHE BOOL "" FORCE)
 set(PETCALC_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 
+# Qt's own texts in Russian, from Debian's translation files, which serve
+# every platform (the program and the window suites load qtbase_ru).
+set(PETCALC_QT_TRANSLATIONS /usr/share/qt6/translations)
+if(NOT EXISTS ${PETCALC_QT_TRANSLATIONS}/qtbase_ru.qm)
+    message(FATAL_ERROR "qtbase_ru.qm not found: install qt6-translations-l10n")
+endif()
+
 # Windows programs built here run under Wine: the tests, and GoogleTest's
 # listing of a suite's cases. Each build folder has its own Wine prefix.
 find_program(PETCALC_WINE NAMES wine)
