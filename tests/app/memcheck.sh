@@ -119,14 +119,7 @@ xdotool search --onlyvisible --name "^Описание\$" >/dev/null && fail "th
 keys alt Return Return
 
 # The leak check at the end takes a while under valgrind.
-for _ in $(seq 1200); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not close from its menu"
-status=0
-wait "$pid" || status=$?
-trap - EXIT
+wait_for_exit "$pid" 1200
 
 grep -E "ERROR SUMMARY|definitely lost|indirectly lost" "$work/valgrind.txt" || true
 if [ "$status" -eq "$memcheck_failed" ]; then

@@ -48,18 +48,7 @@ fi
 # Alt enters the menu bar, Return opens "Меню", Return chooses "Выйти".
 xdotool windowfocus --sync "$window"
 xdotool key --delay 200 alt Return Return
-
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "the program did not close from its menu" >&2
-    exit 1
-fi
-status=0
-wait "$pid" || status=$?
-trap - EXIT
+wait_for_exit "$pid" 100
 cat "$work/output.txt"
 if [ "$status" -ne 0 ]; then
     echo "exit status $status" >&2

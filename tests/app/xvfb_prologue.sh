@@ -26,3 +26,20 @@ start_copy() {
     cp "$2" "$3/bin/exp.ini"
     cd "$3"
 }
+
+# wait_for_exit PID TENTHS: waits up to TENTHS tenths of a second for the
+# program to end and sets `status` to its exit status; fails if it runs on.
+# The caller has set a trap that kills PID on exit; it is cleared here.
+wait_for_exit() {
+    for _ in $(seq "$2"); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$1" 2>/dev/null; then
+        echo "the program did not close from its menu" >&2
+        exit 1
+    fi
+    status=0
+    wait "$1" || status=$?
+    trap - EXIT
+}

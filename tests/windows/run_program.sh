@@ -10,19 +10,12 @@
 #
 # run_program.sh ZIP TABLE WORK_DIR SCREENSHOT WINE_PREFIX SEPARATOR
 #   SEPARATOR is the decimal separator the locale in LC_ALL gives.
-set -euo pipefail
-
-if [ -z "${PETCALC_UNDER_XVFB:-}" ]; then
-    for tool in xvfb-run xdotool xprop xclip import unzip wine; do
-        command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 1; }
-    done
-    PETCALC_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
-fi
+tools="xdotool xprop xclip import unzip wine"
+source "$(dirname "$0")/../app/xvfb_prologue.sh"
 
 zip=$(realpath "$1") table=$(realpath "$2") work=$(realpath -m "$3")
 screenshot=$(realpath -m "$4") prefix=$(realpath -m "$5") separator=$6
 here=$(cd "$(dirname "$0")" && pwd)
-title="Калькулятор прокачки пета"
 
 # A Wine server still running (a test before this one) would put the
 # windows on its own display: wait for it to end.
@@ -90,17 +83,7 @@ fi
 # Alt enters the menu bar, Return opens "Меню", Return chooses "Выйти".
 xdotool windowfocus --sync "$window"
 xdotool key --delay 200 alt Return Return
-for _ in $(seq 150); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "the program did not close from its menu" >&2
-    exit 1
-fi
-status=0
-wait "$pid" || status=$?
-trap - EXIT
+wait_for_exit "$pid" 150
 grep -v ':loaddll:' "$work/output.txt" || true
 if [ "$status" -ne 0 ]; then
     echo "exit status $status" >&2
