@@ -7,7 +7,6 @@
 #include "Platform.h"
 
 #include <QFont>
-#include <QLibraryInfo>
 #include <QTranslator>
 
 #include <exception>
