@@ -17,18 +17,29 @@ set(cases
     [=[/home/u/100% sure/petcalc]=]       [=["/home/u/100%% sure/petcalc"]=]
 )
 set(failures 0)
-list(LENGTH cases count)
-math(EXPR last "${count} - 1")
-foreach(i RANGE 0 ${last} 2)
-    math(EXPR j "${i} + 1")
-    list(GET cases ${i} program)
-    list(GET cases ${j} expected)
-    petcalc_desktop_exec(actual "${program}")
-    if(NOT actual STREQUAL expected)
-        message(SEND_ERROR "${program}: Exec=${actual}, expected Exec=${expected}")
-        math(EXPR failures "${failures} + 1")
-    endif()
-endforeach()
+set(passed 0)
+# check_pairs(KEY WRITER CASES...): WRITER(result program) must give each
+# program's expected value.
+function(check_pairs key writer)
+    set(pairs ${ARGN})
+    list(LENGTH pairs count)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE 0 ${last} 2)
+        math(EXPR j "${i} + 1")
+        list(GET pairs ${i} program)
+        list(GET pairs ${j} expected)
+        cmake_language(CALL ${writer} actual "${program}")
+        if(NOT actual STREQUAL expected)
+            message(SEND_ERROR "${program}: ${key}=${actual}, expected ${key}=${expected}")
+            math(EXPR failures "${failures} + 1")
+        else()
+            math(EXPR passed "${passed} + 1")
+        endif()
+    endforeach()
+    set(failures ${failures} PARENT_SCOPE)
+    set(passed ${passed} PARENT_SCOPE)
+endfunction()
+check_pairs(Exec petcalc_desktop_exec ${cases})
 
 # TryExec is a plain string: a name on PATH or a path, only backslashes escaped.
 set(tryexec_cases
@@ -37,18 +48,7 @@ set(tryexec_cases
     [=[/home/u/say "hi" 100%/petcalc]=]   [=[/home/u/say "hi" 100%/petcalc]=]
     [=[/home/u/back\slash/petcalc]=]      [=[/home/u/back\\slash/petcalc]=]
 )
-list(LENGTH tryexec_cases tryexec_count)
-math(EXPR last "${tryexec_count} - 1")
-foreach(i RANGE 0 ${last} 2)
-    math(EXPR j "${i} + 1")
-    list(GET tryexec_cases ${i} program)
-    list(GET tryexec_cases ${j} expected)
-    petcalc_desktop_tryexec(actual "${program}")
-    if(NOT actual STREQUAL expected)
-        message(SEND_ERROR "${program}: TryExec=${actual}, expected TryExec=${expected}")
-        math(EXPR failures "${failures} + 1")
-    endif()
-endforeach()
+check_pairs(TryExec petcalc_desktop_tryexec ${tryexec_cases})
 
 # No quoting can carry a line break: the entry must not be written at all.
 file(WRITE "${WORK_DIR}/line-break.cmake" "
@@ -65,5 +65,5 @@ endif()
 if(failures)
     message(FATAL_ERROR "${failures} failed")
 endif()
-math(EXPR passed "(${count} + ${tryexec_count}) / 2 + 1")
+math(EXPR passed "${passed} + 1")
 message("${passed} passed, 0 failed")
