@@ -115,7 +115,13 @@ void Levelling::FieldChanged(Controls &controls, Field field) {
     case Field::exp_per_mob:
         exp_per_mobChange(controls);
         break;
-    default:
+    // Fields that only hold text. Named, not defaulted, so that a new field
+    // is a switch warning here.
+    case Field::pet_exp:
+    case Field::pet_exp_future:
+    case Field::char_level_exp:
+    case Field::hours_of_farm:
+    case Field::seconds_per_mob:
         break;
     }
 }
@@ -128,9 +134,16 @@ bool Levelling::FieldExited(Controls &controls, Field field) {
         return pet_level_futureExit(controls);
     case Field::char_level:
         return char_levelExit(controls);
-    default:
+    case Field::pet_exp:
+    case Field::pet_exp_future:
+    case Field::char_level_exp:
+    case Field::hours_of_farm:
+    case Field::exp_per_hour:
+    case Field::exp_per_mob:
+    case Field::seconds_per_mob:
         return false;
     }
+    return false; // a value outside the enumeration
 }
 
 void Levelling::pet_levelChange(Controls &controls) const {
