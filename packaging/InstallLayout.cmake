@@ -7,11 +7,12 @@
 #             libexec/petcalc with a link to it in games, the table in
 #             <sysconfdir>/petcalc with a link to it beside the program (the
 #             program reads exp.ini from its own folder, found through links),
-#             and the manual page, menu entry, icons, metainfo and copyright
-#             under share/, where GNUInstallDirs puts them.
+#             and the manual pages (English and Russian), menu entry, icons,
+#             metainfo and copyright under share/, where GNUInstallDirs puts
+#             them.
 #   portable  for any other prefix: one folder with the program and exp.ini
-#             side by side, a README for users, the licence, and the menu
-#             entry and icons under share/.
+#             side by side, READMEs for users (English and Russian), the
+#             licence, and the menu entry and icons under share/.
 #
 # The environment variable PETCALC_INSTALL_LAYOUT (system or portable)
 # overrides the choice.
@@ -129,6 +130,8 @@ if(layout STREQUAL "system")
 
         file(INSTALL DESTINATION "${mandir}/man6" TYPE FILE
             FILES "${PETCALC_BINARY_DIR}/petcalc.6.gz")
+        file(INSTALL DESTINATION "${mandir}/ru/man6" TYPE FILE
+            FILES "${PETCALC_BINARY_DIR}/petcalc.ru.6.gz" RENAME petcalc.6.gz)
         file(INSTALL DESTINATION "${datadir}/metainfo" TYPE FILE
             FILES "${PETCALC_BINARY_DIR}/${PETCALC_APPSTREAM_ID}.metainfo.xml")
         file(INSTALL DESTINATION "${datadir}/doc/petcalc" TYPE FILE
@@ -144,6 +147,8 @@ else()
         file(INSTALL DESTINATION "${prefix}" TYPE FILE FILES "${PETCALC_SOURCE_DIR}/examples/exp.ini")
         file(INSTALL DESTINATION "${prefix}" TYPE FILE
             FILES "${PETCALC_SOURCE_DIR}/packaging/README.portable.md" RENAME README.md)
+        file(INSTALL DESTINATION "${prefix}" TYPE FILE
+            FILES "${PETCALC_SOURCE_DIR}/packaging/README.portable.ru.md" RENAME README.ru.md)
         file(INSTALL DESTINATION "${prefix}" TYPE FILE FILES "${PETCALC_SOURCE_DIR}/LICENSE")
         petcalc_install_icons("${prefix}/share")
     elseif(PETCALC_PART STREQUAL "menu_entry")

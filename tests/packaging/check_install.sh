@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build as a user would, into a fresh folder whose path holds a
 # space, and checks the portable folder: exactly the expected files, the table,
-# the users' README and the licence as shipped, icons of the size their folder
+# the users' READMEs and the licence as shipped, icons of the size their folder
 # names, a menu entry that starts this very program, and a
 # program that, started from another directory, reads the table beside it,
 # keeps running and writes nothing into its folder.
@@ -28,6 +28,7 @@ done)
 expected=$(LC_ALL=C sort <<EOF
 LICENSE
 README.md
+README.ru.md
 exp.ini
 petcalc
 share/applications/petcalc.desktop
@@ -41,6 +42,7 @@ grep -q 48x48 <<<"$icons" || fail "no 48x48 icon among: $icons"
 [ -f "$prefix/petcalc" ] && [ -x "$prefix/petcalc" ] || fail "petcalc is not an executable file"
 cmp "$source/examples/exp.ini" "$prefix/exp.ini" || fail "exp.ini differs from examples/exp.ini"
 cmp "$source/packaging/README.portable.md" "$prefix/README.md" || fail "README.md is not the users' README"
+cmp "$source/packaging/README.portable.ru.md" "$prefix/README.ru.md" || fail "README.ru.md is not the users' Russian README"
 cmp "$source/LICENSE" "$prefix/LICENSE" || fail "LICENSE differs"
 cmp "$source/ui/petcalc.svg" "$prefix/share/icons/hicolor/scalable/apps/petcalc.svg" || fail "the icon differs"
 # A PNG's width and height are the big-endian words at bytes 16 and 20.

@@ -37,6 +37,7 @@ files=$(tar -tzf "$tarball" | listing)
 expected=$(LC_ALL=C sort <<EOF
 $top/LICENSE
 $top/README.md
+$top/README.ru.md
 $top/exp.ini
 $top/petcalc
 $top/share/icons/hicolor/scalable/apps/petcalc.svg
@@ -49,6 +50,8 @@ tar -xzf "$tarball" -C "$work/tarball"
 [ -x "$work/tarball/$top/petcalc" ] || fail "the tarball's petcalc is not executable"
 cmp "$source/examples/exp.ini" "$work/tarball/$top/exp.ini" || fail "the tarball's exp.ini differs"
 cmp "$source/packaging/README.portable.md" "$work/tarball/$top/README.md" || fail "the tarball's README is not the users' one"
+cmp "$source/packaging/README.portable.ru.md" "$work/tarball/$top/README.ru.md" ||
+    fail "the tarball's README.ru.md is not the users' Russian one"
 
 # The Debian package: files as "path", links as "path -> target".
 files=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }' |
@@ -64,6 +67,7 @@ usr/share/doc/petcalc/copyright
 usr/share/icons/hicolor/scalable/apps/petcalc.svg
 usr/share/lintian/overrides/petcalc
 usr/share/man/man6/petcalc.6.gz
+usr/share/man/ru/man6/petcalc.6.gz
 usr/share/metainfo/org.example.petcalc.metainfo.xml
 $(sed "s|^$top/|usr/|" <<<"$icons")
 EOF

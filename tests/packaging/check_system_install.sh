@@ -3,8 +3,9 @@
 # Installs the build with the prefixes /usr and /usr/local (through DESTDIR
 # into scratch folders) and checks the system layout: the program in
 # libexec/petcalc, a link to it in games, the table in the settings folder
-# with a link to it beside the program, the manual page, metainfo, copyright,
-# icons and a menu entry that starts the program from PATH. From /usr/local,
+# with a link to it beside the program, the English and Russian manual pages,
+# metainfo, copyright, icons and a menu entry that starts the program from
+# PATH. From /usr/local,
 # where every link stays inside the prefix, the program is started through
 # its link and must find the table. PETCALC_INSTALL_LAYOUT overrides the
 # choice of layout.
@@ -50,6 +51,7 @@ $p/share/applications/petcalc.desktop
 $p/share/doc/petcalc/copyright
 $p/share/icons/hicolor/scalable/apps/petcalc.svg
 $p/share/man/man6/petcalc.6.gz
+$p/share/man/ru/man6/petcalc.6.gz
 $p/share/metainfo/org.example.petcalc.metainfo.xml
 $(sed "s|^|$p/|" <<<"$icons")
 EOF
@@ -66,6 +68,8 @@ EOF
     done
     zcat "$root/$p/share/man/man6/petcalc.6.gz" | cmp - "$source/packaging/petcalc.6" ||
         fail "$prefix: the manual page differs from packaging/petcalc.6"
+    zcat "$root/$p/share/man/ru/man6/petcalc.6.gz" | cmp - "$source/packaging/petcalc.ru.6" ||
+        fail "$prefix: the Russian manual page differs from packaging/petcalc.ru.6"
 done
 
 # Started through its link on PATH, from elsewhere, the program finds the

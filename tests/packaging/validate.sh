@@ -6,7 +6,9 @@
 #   validate.sh lintian  PACKAGES_DIR   the .deb under lintian --pedantic
 #   validate.sh appdata  PACKAGES_DIR   the .deb's metainfo, menu entry and
 #                                       icons under appstreamcli validate-tree
-#   validate.sh manpage  MAN_PAGE       rendered by groff (warnings on) and man
+#   validate.sh manpage  MAN_PAGE PHRASE...
+#                                       rendered by groff (warnings on) and man,
+#                                       and says each phrase
 set -euo pipefail
 
 kind=$1 path=$2
@@ -38,16 +40,18 @@ appdata)
     ;;
 manpage)
     need groff groff-base
-    warnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$path" 2>&1)
+    shift 2
+    [ $# -gt 0 ] || fail "no phrases to look for in the page"
+    # -k: through preconv, which reads the page's coding line, as man does.
+    warnings=$(LC_ALL=C.UTF-8 groff -k -man -Tutf8 -ww -z "$path" 2>&1)
     [ -z "$warnings" ] || fail "groff warns: $warnings"
     if command -v man >/dev/null; then
         text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$path" 2>&1)
     else
-        text=$(LC_ALL=C.UTF-8 groff -man -Tutf8 "$path" 2>&1)
+        text=$(LC_ALL=C.UTF-8 groff -k -man -Tutf8 "$path" 2>&1)
     fi
-    # What the page must tell: where the table is read from, and no options.
     text=$(tr -s ' \n' ' ' <<<"$text" | sed 's/‐ //g')
-    for phrase in 'PETCALC(6)' '/etc/petcalc/exp.ini' '/usr/libexec/petcalc/exp.ini' 'takes no options'; do
+    for phrase in "$@"; do
         grep -qF -- "$phrase" <<<"$text" || fail "the rendered page does not say: $phrase"$'\n'"$text"
     done
     echo "the manual page renders without warnings"
