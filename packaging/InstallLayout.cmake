@@ -1,40 +1,51 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Run by `cmake --install` (and by CPack): installs one part of the program in
-# the layout that the prefix asks for. The prefix is only known now, so the
-# layout is chosen here rather than while configuring.
+# Install rules for the two layouts, each in components of its own:
 #
-#   system    for the prefixes /usr and /usr/local: the program in
-#             libexec/petcalc with a link to it in games, the table in
-#             <sysconfdir>/petcalc with a link to it beside the program (the
-#             program reads exp.ini from its own folder, found through links),
-#             and the manual pages (English and Russian), menu entry, icons,
-#             metainfo and copyright under share/, where GNUInstallDirs puts
-#             them.
-#   portable  for any other prefix: one folder with the program and exp.ini
-#             side by side, READMEs for users (English and Russian), the
-#             licence, and the menu entry and icons under share/.
+#   system    the usual system layout: the program in libexec/petcalc with a
+#             link to it in games, the table in <sysconfdir>/petcalc with a
+#             link to it beside the program (the program reads exp.ini from
+#             its own folder, found through links), and the manual pages,
+#             menu entry, icons, metainfo and copyright under share/, where
+#             GNUInstallDirs puts them.
+#   deb       the same layout for the prefix /usr, for the Debian package,
+#             with its changelog and lintian's notes.
+#   portable  one folder with the program and exp.ini side by side, READMEs
+#             for users, the licence, and the icons under share/.
+#   portable_menu_entry
+#             the portable folder's menu entry, which names the program by
+#             its absolute path.
 #
-# The environment variable PETCALC_INSTALL_LAYOUT (system or portable)
-# overrides the choice.
-#
-# Set by the caller: PETCALC_PART (program or menu_entry), PETCALC_PROGRAM
-# (the built program), PETCALC_SOURCE_DIR, PETCALC_BINARY_DIR (the packaging
-# folder of the build), PETCALC_ELF (whether the program is an ELF file, to
-# lose its run path and be stripped), PETCALC_STRIP, PETCALC_APPSTREAM_ID and
-# the GNUInstallDirs folders PETCALC_LIBEXECDIR, PETCALC_SYSCONFDIR,
-# PETCALC_DATADIR and PETCALC_MANDIR.
-include("${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cmake")
+# PETCALC_INSTALL_LAYOUT says which layout a plain `cmake --install` puts
+# down; the other components install only when named (--component). Both
+# packages come from one build this way: CPack picks the components per
+# generator (CPackOptions.cmake.in), the .deb's from `deb` and the tarball's
+# from `portable`, where a single layout per build would need two builds.
+include(${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cmake)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/petcalc.desktop.in)
 
-get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
-set(layout "$ENV{PETCALC_INSTALL_LAYOUT}")
+set(PETCALC_INSTALL_LAYOUT "" CACHE STRING
+    "system or portable; empty: system for the prefixes /usr and /usr/local, else portable")
+set_property(CACHE PETCALC_INSTALL_LAYOUT PROPERTY STRINGS "" system portable)
+# Chosen anew on each run while the variable is empty, so that a changed
+# prefix changes the layout too.
+set(layout "${PETCALC_INSTALL_LAYOUT}")
 if(layout STREQUAL "")
-    if(prefix STREQUAL "/usr" OR prefix STREQUAL "/usr/local")
+    if(CMAKE_INSTALL_PREFIX MATCHES "^/usr(/local)?/?$")
         set(layout system)
     else()
         set(layout portable)
     endif()
 elseif(NOT layout MATCHES "^(system|portable)$")
-    message(FATAL_ERROR "PETCALC_INSTALL_LAYOUT is \"${layout}\"; it must be system or portable")
+    message(FATAL_ERROR "PETCALC_INSTALL_LAYOUT is \"${layout}\"; it must be system, portable or empty")
+endif()
+message(STATUS "cmake --install puts down the ${layout} layout")
+set_property(GLOBAL PROPERTY PETCALC_LAYOUT ${layout})
+if(layout STREQUAL "system")
+    set(system_default "")
+    set(portable_default EXCLUDE_FROM_ALL)
+else()
+    set(system_default EXCLUDE_FROM_ALL)
+    set(portable_default "")
 endif()
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -42,118 +53,104 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     GROUP_READ GROUP_EXECUTE
     WORLD_READ WORLD_EXECUTE)
 
-# Links and menu entries are made in a scratch folder of their own for each
-# destination, then installed like any file (which honours DESTDIR).
-string(SHA1 scratch "$ENV{DESTDIR}|${prefix}|${layout}")
-set(scratch "${PETCALC_BINARY_DIR}/install/${scratch}")
-
-function(petcalc_install_program dir)
-    file(INSTALL DESTINATION "${dir}" TYPE EXECUTABLE FILES "${PETCALC_PROGRAM}")
-    get_filename_component(name "${PETCALC_PROGRAM}" NAME)
-    set(installed "$ENV{DESTDIR}${dir}/${name}")
-    if(NOT PETCALC_ELF)
+# The program into DESTINATION. Stripping (--strip, CPACK_STRIP_FILES) also
+# drops the compiler's version notes as Debian's dh_strip does; CMake's strip
+# rule takes no arguments, and the C runtime's start files bring a .comment
+# that no compiler flag can keep out.
+function(petcalc_install_program destination)
+    install(TARGETS Project1 RUNTIME DESTINATION ${destination} ${ARGN})
+    if(NOT CMAKE_STRIP)
         return()
     endif()
-    # The program uses the system's Qt: a run path would only let libraries
-    # lying next to it stand in for it.
-    file(RPATH_REMOVE FILE "${installed}")
-    if(CMAKE_INSTALL_DO_STRIP)
-        # The compiler's version notes (.comment, .note) say nothing to a user.
-        execute_process(
-            COMMAND "${PETCALC_STRIP}" --remove-section=.comment --remove-section=.note "${installed}"
-            COMMAND_ERROR_IS_FATAL ANY)
-    endif()
-endfunction()
-
-# Installs into DIR a symbolic link NAME that points to TARGET.
-function(petcalc_install_link dir name target)
-    set(link "${scratch}/links${dir}/${name}")
-    get_filename_component(link_dir "${link}" DIRECTORY)
-    file(MAKE_DIRECTORY "${link_dir}")
-    file(REMOVE "${link}")
-    file(CREATE_LINK "${target}" "${link}" SYMBOLIC)
-    file(INSTALL DESTINATION "${dir}" TYPE FILE FILES "${link}")
+    set(program "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/$<TARGET_FILE_NAME:Project1>")
+    install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                \"${program}\" COMMAND_ERROR_IS_FATAL ANY)
+        endif()" ${ARGN})
 endfunction()
 
 function(petcalc_install_icons datadir)
-    file(INSTALL DESTINATION "${datadir}/icons/hicolor/scalable/apps"
-        TYPE FILE FILES "${PETCALC_SOURCE_DIR}/ui/petcalc.svg")
-    file(GLOB sizes RELATIVE "${PETCALC_SOURCE_DIR}/packaging/icons"
-        "${PETCALC_SOURCE_DIR}/packaging/icons/*x*")
+    install(FILES ${PROJECT_SOURCE_DIR}/ui/petcalc.svg
+        DESTINATION ${datadir}/icons/hicolor/scalable/apps ${ARGN})
+    file(GLOB sizes RELATIVE ${PROJECT_SOURCE_DIR}/packaging/icons ${PROJECT_SOURCE_DIR}/packaging/icons/*x*)
     foreach(size IN LISTS sizes)
-        file(INSTALL DESTINATION "${datadir}/icons/hicolor/${size}/apps"
-            TYPE FILE FILES "${PETCALC_SOURCE_DIR}/packaging/icons/${size}/petcalc.png")
+        install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/${size}/petcalc.png
+            DESTINATION ${datadir}/icons/hicolor/${size}/apps ${ARGN})
     endforeach()
 endfunction()
 
-function(petcalc_install_menu_entry datadir program)
-    petcalc_write_desktop_entry("${PETCALC_SOURCE_DIR}/packaging/petcalc.desktop.in"
-        "${program}" "${scratch}/petcalc.desktop")
-    file(INSTALL DESTINATION "${datadir}/applications" TYPE FILE FILES "${scratch}/petcalc.desktop")
-endfunction()
-
-# A GNUInstallDirs folder is relative to the prefix unless given absolute.
-function(petcalc_full_dir out dir)
-    if(NOT IS_ABSOLUTE "${dir}")
-        set(dir "${prefix}/${dir}")
-    endif()
-    set(${out} "${dir}" PARENT_SCOPE)
-endfunction()
-
-if(layout STREQUAL "system")
-    # A game's command, as the FHS has it (on users' PATH in Debian).
-    set(gamesdir "${prefix}/games")
-    petcalc_full_dir(programdir "${PETCALC_LIBEXECDIR}/petcalc")
-    petcalc_full_dir(datadir "${PETCALC_DATADIR}")
-    petcalc_full_dir(mandir "${PETCALC_MANDIR}")
-    # GNU's rule, as GNUInstallDirs has it: /usr keeps its settings in /etc.
-    if(prefix STREQUAL "/usr" AND PETCALC_SYSCONFDIR STREQUAL "etc")
-        set(sysconfdir /etc)
+# The system layout for PREFIX, into the component NAME.
+function(petcalc_install_system name prefix)
+    set(component COMPONENT ${name} ${ARGN})
+    set(programdir ${CMAKE_INSTALL_LIBEXECDIR}/petcalc)
+    # GNUInstallDirs' rules for the settings: /etc for the prefix /usr,
+    # /etc/opt/... for /opt/..., else inside the prefix.
+    set(CMAKE_INSTALL_PREFIX ${prefix})
+    GNUInstallDirs_get_absolute_install_dir(sysconfdir CMAKE_INSTALL_SYSCONFDIR SYSCONFDIR)
+    set(table ${sysconfdir}/petcalc/exp.ini)
+    # Inside the prefix, destination and link are relative, so that --prefix
+    # moves them along; into /etc the link is absolute, as Debian wants links
+    # between top-level folders.
+    string(FIND "${table}" "${prefix}/" at)
+    if(at EQUAL 0)
+        file(RELATIVE_PATH tabledir ${prefix} ${sysconfdir}/petcalc)
+        file(RELATIVE_PATH to_table ${prefix}/${programdir} ${table})
     else()
-        petcalc_full_dir(sysconfdir "${PETCALC_SYSCONFDIR}")
+        set(tabledir ${sysconfdir}/petcalc)
+        set(to_table ${table})
     endif()
 
-    if(PETCALC_PART STREQUAL "program")
-        petcalc_install_program("${programdir}")
-        file(INSTALL DESTINATION "${sysconfdir}/petcalc" TYPE FILE
-            FILES "${PETCALC_SOURCE_DIR}/examples/exp.ini")
-        # Relative within the prefix (/usr/local/etc), absolute into /etc, as
-        # Debian wants links between top-level folders.
-        set(to_table "${sysconfdir}/petcalc/exp.ini")
-        string(FIND "${to_table}" "${prefix}/" at)
-        if(at EQUAL 0)
-            file(RELATIVE_PATH to_table "${programdir}" "${to_table}")
-        endif()
-        petcalc_install_link("${programdir}" exp.ini "${to_table}")
-        file(RELATIVE_PATH to_program "${gamesdir}" "${programdir}/petcalc")
-        petcalc_install_link("${gamesdir}" petcalc "${to_program}")
+    petcalc_install_program(${programdir} ${component})
+    install(FILES ${PROJECT_SOURCE_DIR}/examples/exp.ini DESTINATION ${tabledir} ${component})
+    # The links are made in the build tree and installed as they are.
+    set(links ${CMAKE_CURRENT_BINARY_DIR}/links/${name})
+    file(MAKE_DIRECTORY ${links}/program ${links}/games)
+    file(CREATE_LINK ${to_table} ${links}/program/exp.ini SYMBOLIC)
+    file(RELATIVE_PATH to_program /games /${programdir}/petcalc)
+    file(CREATE_LINK ${to_program} ${links}/games/petcalc SYMBOLIC)
+    install(FILES ${links}/program/exp.ini DESTINATION ${programdir} ${component})
+    # A game's command, as the FHS has it (on users' PATH in Debian).
+    install(FILES ${links}/games/petcalc DESTINATION games ${component})
 
-        file(INSTALL DESTINATION "${mandir}/man6" TYPE FILE
-            FILES "${PETCALC_BINARY_DIR}/petcalc.6.gz")
-        file(INSTALL DESTINATION "${mandir}/ru/man6" TYPE FILE
-            FILES "${PETCALC_BINARY_DIR}/petcalc.ru.6.gz" RENAME petcalc.6.gz)
-        file(INSTALL DESTINATION "${datadir}/metainfo" TYPE FILE
-            FILES "${PETCALC_BINARY_DIR}/${PETCALC_APPSTREAM_ID}.metainfo.xml")
-        file(INSTALL DESTINATION "${datadir}/doc/petcalc" TYPE FILE
-            FILES "${PETCALC_BINARY_DIR}/copyright")
-        petcalc_install_icons("${datadir}")
-    elseif(PETCALC_PART STREQUAL "menu_entry")
-        # The games folder is on PATH for both prefixes.
-        petcalc_install_menu_entry("${datadir}" petcalc)
-    endif()
-else()
-    if(PETCALC_PART STREQUAL "program")
-        petcalc_install_program("${prefix}")
-        file(INSTALL DESTINATION "${prefix}" TYPE FILE FILES "${PETCALC_SOURCE_DIR}/examples/exp.ini")
-        file(INSTALL DESTINATION "${prefix}" TYPE FILE
-            FILES "${PETCALC_SOURCE_DIR}/packaging/README.portable.md" RENAME README.md)
-        file(INSTALL DESTINATION "${prefix}" TYPE FILE
-            FILES "${PETCALC_SOURCE_DIR}/packaging/README.portable.ru.md" RENAME README.ru.md)
-        file(INSTALL DESTINATION "${prefix}" TYPE FILE FILES "${PETCALC_SOURCE_DIR}/LICENSE")
-        petcalc_install_icons("${prefix}/share")
-    elseif(PETCALC_PART STREQUAL "menu_entry")
-        # The folder can lie anywhere: the entry names the program by its
-        # absolute path.
-        petcalc_install_menu_entry("${prefix}/share" "${prefix}/petcalc")
-    endif()
-endif()
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/petcalc.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 ${component})
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/petcalc.ru.6.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man6 RENAME petcalc.6.gz ${component})
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${PETCALC_APPSTREAM_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo ${component})
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/petcalc ${component})
+    petcalc_install_icons(${CMAKE_INSTALL_DATAROOTDIR} ${component})
+    # The games folder is on PATH for both /usr and /usr/local.
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/petcalc.desktop
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications ${component})
+endfunction()
+
+petcalc_write_desktop_entry(${CMAKE_CURRENT_LIST_DIR}/petcalc.desktop.in petcalc
+    ${CMAKE_CURRENT_BINARY_DIR}/petcalc.desktop)
+petcalc_install_system(system ${CMAKE_INSTALL_PREFIX} ${system_default})
+
+petcalc_install_system(deb /usr EXCLUDE_FROM_ALL)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/petcalc COMPONENT deb EXCLUDE_FROM_ALL)
+install(FILES debian/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME petcalc
+    COMPONENT deb EXCLUDE_FROM_ALL)
+
+set(component COMPONENT portable ${portable_default})
+petcalc_install_program(. ${component})
+install(FILES ${PROJECT_SOURCE_DIR}/examples/exp.ini ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . ${component})
+install(FILES README.portable.md DESTINATION . RENAME README.md ${component})
+install(FILES README.portable.ru.md DESTINATION . RENAME README.ru.md ${component})
+petcalc_install_icons(share ${component})
+# The folder's absolute path is known only while installing (--prefix), and
+# a menu entry cannot name a program relative to itself: this one entry is
+# written then.
+install(CODE "
+    include(\"${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cmake\")
+    get_filename_component(prefix \"\${CMAKE_INSTALL_PREFIX}\" ABSOLUTE)
+    string(SHA1 scratch \"\$ENV{DESTDIR}|\${prefix}\")
+    set(entry \"${CMAKE_CURRENT_BINARY_DIR}/portable-menu-entry/\${scratch}/petcalc.desktop\")
+    petcalc_write_desktop_entry(\"${CMAKE_CURRENT_LIST_DIR}/petcalc.desktop.in\" \"\${prefix}/petcalc\" \"\${entry}\")
+    file(INSTALL DESTINATION \"\${prefix}/share/applications\" TYPE FILE FILES \"\${entry}\")
+    " COMPONENT portable_menu_entry ${portable_default})

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the build as a user would, into a fresh folder whose path holds a
-# space, and checks the portable folder: exactly the expected files, the table,
+# Installs the build's portable folder as a user would, into a fresh folder
+# whose path holds a space, and checks it: exactly the expected files, the table,
 # the users' READMEs and the licence as shipped, icons of the size their folder
 # names, a menu entry that starts this very program, and a
 # program that, started from another directory, reads the table beside it,
@@ -18,8 +18,11 @@ fail() { printf 'FAIL: %s\n' "$*" >&2; exit 1; }
 
 rm -rf "$work"
 mkdir -p "$work"
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
-    { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+# By component, whichever layout the build was configured for.
+for component in portable portable_menu_entry; do
+    cmake --install "$build" --component $component --prefix "$prefix" >"$work/install.log" 2>&1 ||
+        { cat "$work/install.log" >&2; fail "cmake --install --component $component failed"; }
+done
 
 files=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
 icons=$(cd "$source/packaging/icons" && for png in */petcalc.png; do

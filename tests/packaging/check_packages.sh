@@ -4,7 +4,8 @@
 # hold: the tarball, named with the processor, unpacks into one folder with
 # the program and its table side by side; the .deb holds the system layout
 # under /usr with the table in /etc as its only conffile, the Debian
-# changelog of its own version, a stripped program bound at start, and
+# changelog of its own version, a stripped program bound at start without a
+# run path, and
 # depends on the Qt parts, the font and the translations loaded at run time.
 # The packages are left in WORK_DIR for the checks that follow.
 #
@@ -100,6 +101,7 @@ for section in .symtab .comment; do
     if grep -qF " $section " <<<"$sections"; then fail "the .deb's program keeps its $section section"; fi
 done
 readelf -d "$program" | grep -qE '\(FLAGS\).*BIND_NOW' || fail "the .deb's program is not bound at start (-z now)"
+if readelf -d "$program" | grep -E '\((RPATH|RUNPATH)\)'; then fail "the .deb's program carries a run path"; fi
 changelog=$(zcat "$work/deb/usr/share/doc/petcalc/changelog.Debian.gz")
 [ "$(head -n 1 <<<"$changelog")" = "petcalc ($(field Version)) unstable; urgency=medium" ] ||
     fail "the changelog's latest entry is not for $(field Version): $(head -n 1 <<<"$changelog")"
