@@ -85,7 +85,7 @@ did ""
 case="no display, through sudo"
 run_dev sudo 1000 yes "" "qt6-base-dev libqt6svg6"
 [ "$status" = 1 ] || fail "$case: exit status $status"
-says "installing what is missing and building, but the calculator can only start on a desktop"
+says "so the calculator cannot start here; setting up and building it all the same"
 says "built ./build/release/app/petcalc; starting it needs a desktop session"
 did "$install"$'\n'"$built"
 
