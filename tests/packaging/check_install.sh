@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build's portable folder as a user would, into a fresh folder
-# whose path holds a space, and checks it: exactly the expected files, the table,
-# the users' READMEs and the licence as shipped, icons of the size their folder
-# names, a menu entry that starts this very program, and a
+# whose path holds a space, and checks it: exactly the expected files, the
+# table, the users' READMEs and the licence as shipped, icons of the size
+# their folder names, a menu entry that starts this very program, and a
 # program that, started from another directory, reads the table beside it,
 # keeps running and writes nothing into its folder.
 #

@@ -5,8 +5,8 @@
 # the program and its table side by side; the .deb holds the system layout
 # under /usr with the table in /etc as its only conffile, the Debian
 # changelog of its own version, a stripped program bound at start without a
-# run path, and
-# depends on the Qt parts, the font and the translations loaded at run time.
+# run path, and depends on the Qt parts, the font and the translations loaded
+# at run time.
 # The packages are left in WORK_DIR for the checks that follow.
 #
 # check_packages.sh BUILD_DIR SOURCE_DIR WORK_DIR
