@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program and its release: a ZIP that runs from any folder and an
-# NSIS installer, both holding the program, exactly the Qt and GCC runtime
-# DLLs it loads, the example level table, a README and the licence texts.
+# NSIS installer, both holding the one-file program (Qt and the GCC runtime
+# linked in), the example level table, a README and the licence texts.
 set(win ${CMAKE_CURRENT_SOURCE_DIR}/windows)
 
 # A GUI program (no console window), with its icon and version. The icon was
@@ -13,41 +13,13 @@ configure_file(${win}/petcalc.rc.in ${CMAKE_CURRENT_BINARY_DIR}/petcalc.rc @ONLY
 target_sources(Project1 PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/petcalc.rc)
 set_target_properties(Project1 PROPERTIES WIN32_EXECUTABLE ON)
 
-# What the program loads: Qt's libraries and plugins (the native style among
-# them) and the GCC runtime, found where the toolchain has them.
-set(qt_dlls Core Gui Widgets)
-list(TRANSFORM qt_dlls PREPEND ${PETCALC_WINDOWS_QT}/bin/Qt6)
-list(TRANSFORM qt_dlls APPEND .dll)
-set(runtime_dlls)
-foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
-        OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
-    get_filename_component(path "${path}" REALPATH)
-    if(NOT EXISTS "${path}")
-        message(FATAL_ERROR "${dll} not found beside the compiler")
-    endif()
-    list(APPEND runtime_dlls "${path}")
-endforeach()
+# Qt's default plugins of a static build are linked in: the windows platform
+# and the windowsvista style; the image formats are not, as the program shows
+# no image files (its icon is in the .exe, and PNG is built into Qt).
+qt_import_plugins(Project1 EXCLUDE_BY_TYPE imageformats)
 
 install(TARGETS Project1 RUNTIME DESTINATION . COMPONENT program)
-install(FILES ${qt_dlls} ${runtime_dlls} DESTINATION . COMPONENT program)
-install(FILES ${PETCALC_WINDOWS_QT}/plugins/platforms/qwindows.dll
-    DESTINATION platforms COMPONENT program)
-install(FILES ${PETCALC_WINDOWS_QT}/plugins/styles/qwindowsvistastyle.dll
-    DESTINATION styles COMPONENT program)
-# The libraries come with their debugging information; the release does not.
-install(CODE "
-    file(GLOB_RECURSE petcalc_dlls \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\")
-    foreach(dll IN LISTS petcalc_dlls)
-        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug \"\${dll}\" COMMAND_ERROR_IS_FATAL ANY)
-    endforeach()
-" COMPONENT program)
-
 install(FILES ${win}/README.txt DESTINATION . COMPONENT program)
-
-# Qt's own texts in Russian, as on Linux (Debian's translation files serve
-# every platform).
-install(FILES ${PETCALC_QT_TRANSLATIONS}/qtbase_ru.qm DESTINATION translations COMPONENT program)
 
 # Licences: the program's; Qt's LGPL and the GPL it builds on; the GCC
 # runtime's exception; winpthreads' (in mingw-w64's copyright file).

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform.h"
 
-#include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QWidget>
 
@@ -30,7 +29,7 @@ QIcon WindowIcon() {
 }
 
 QString QtTranslationsFolder() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+    return QStringLiteral(":/petcalc/translations");
 }
 
 #else

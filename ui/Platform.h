@@ -29,7 +29,7 @@ void UseFormFont(QWidget &form);
 QIcon WindowIcon();
 
 // Where Qt's own translations lie: Qt's folder for them on Linux, the
-// translations folder beside the program on Windows.
+// program's resources on Windows.
 QString QtTranslationsFolder();
 
 } // namespace platform

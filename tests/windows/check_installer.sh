@@ -17,7 +17,7 @@ installer=$(realpath "$1") example=$(realpath "$2") prefix=$(realpath -m "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 title="Калькулятор прокачки пета"
 unset WINEPATH QT_QPA_PLATFORM
-run() { "$here/wine-run.sh" "$prefix" "" "$@"; }
+run() { "$here/wine-run.sh" "$prefix" "$@"; }
 
 # A Wine server still running (a test before this one) would put the
 # windows on its own display: wait for it to end.
