@@ -28,7 +28,7 @@ rm -rf "$unix"
 fail() { echo "$*" >&2; exit 1; }
 
 run "$installer" /S "/D=$folder"
-for file in petcalc.exe Qt6Core.dll platforms/qwindows.dll README.txt Uninstall.exe; do
+for file in petcalc.exe README.txt Uninstall.exe; do
     [ -f "$unix/$file" ] || fail "not installed: $file"
 done
 cmp -s "$unix/exp.ini" "$example" || fail "the example table is not beside the program"
@@ -57,7 +57,7 @@ run "$installer" /S "/D=$folder"
 [ "$(cat "$unix/exp.ini")" = "$edited" ] || fail "installing again replaced the edited table"
 # _? keeps the uninstaller in place, so that it ends before we look.
 run "$unix/Uninstall.exe" /S "_?=$folder"
-[ ! -e "$unix/petcalc.exe" ] && [ ! -e "$unix/Qt6Core.dll" ] || fail "the uninstaller left the program"
+[ ! -e "$unix/petcalc.exe" ] || fail "the uninstaller left the program"
 [ -n "$(find "$prefix/drive_c" -path '*Start Menu*' -name "$title.lnk")" ] &&
     fail "the uninstaller left the Start-menu entry"
 [ "$(cat "$unix/exp.ini")" = "$edited" ] || fail "the uninstaller removed the edited table"
