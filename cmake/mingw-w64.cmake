@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-building for 64-bit Windows with Debian's mingw-w64 (POSIX threads).
 #
-# PETCALC_WINDOWS_QT names a static Qt built for Windows with this compiler (its
-# prefix, holding lib/cmake/Qt6); moc, uic and rcc are the build machine's.
+# PETCALC_WINDOWS_QT names a static Qt built for Windows with this compiler
+# (its prefix, holding lib/cmake/Qt6); moc, uic and rcc are the build
+# machine's.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
