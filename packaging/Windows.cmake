@@ -95,6 +95,10 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY petcalc)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY petcalc)
 set(CPACK_NSIS_PACKAGE_NAME "Калькулятор прокачки пета")
 set(CPACK_NSIS_DISPLAY_NAME "Калькулятор прокачки пета")
+# The long Russian name takes three lines in the pages' titles.
+set(CPACK_NSIS_WELCOME_TITLE_3LINES ON)
+set(CPACK_NSIS_FINISH_TITLE_3LINES ON)
+set(CPACK_NSIS_BRANDING_TEXT "Калькулятор прокачки пета ${PROJECT_VERSION}")
 set(CPACK_NSIS_MUI_ICON ${PETCALC_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${PETCALC_ICO})
 # The program: the Start-menu entry's target and the icon in Settings > Apps.
