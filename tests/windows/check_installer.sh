@@ -39,10 +39,10 @@ folder_of() {
     realpath -m "$(WINEPREFIX=$prefix winepath -u "$(run cmd /c echo "%$1%" | tr -d '\r')" 2>/dev/null)"
 }
 profile=$(folder_of USERPROFILE)
-user_programs=$(folder_of LOCALAPPDATA)/Programs
-declare -A folder=([CurrentUser]=$user_programs/petcalc [AllUsers]="$drive/Program Files/petcalc")
-declare -A menu=([CurrentUser]="$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
-    [AllUsers]="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs")
+declare -A folder=([CurrentUser]=$(folder_of LOCALAPPDATA)/Programs/petcalc
+    [AllUsers]=$(folder_of ProgramFiles)/petcalc)
+declare -A menu=([CurrentUser]="$(folder_of APPDATA)/Microsoft/Windows/Start Menu/Programs"
+    [AllUsers]="$(folder_of ProgramData)/Microsoft/Windows/Start Menu/Programs")
 declare -A hive=([CurrentUser]=HKCU [AllUsers]=HKLM)
 declare -A other=([CurrentUser]=AllUsers [AllUsers]=CurrentUser)
 
@@ -52,7 +52,7 @@ uninstall_value() {
         sed -n "s/^ *$2 *REG_[A-Z]* *//p"
 }
 
-# Runs the quiet uninstall command that Settings > Apps would run.
+# Runs the quiet uninstall command the mode registered for Settings > Apps.
 uninstall() {
     local command program arguments
     command=$(uninstall_value "${hive[$1]}" QuietUninstallString)
@@ -129,13 +129,13 @@ check_table_rules() {
 }
 
 # Per user, by default: nothing outside the user's profile (the installer's
-# temporary files go to the profile's Temp), nothing in HKLM.
-stamp=$prefix/installer-stamp
-touch "$stamp"
-sleep 1
+# temporary files go to the profile's Temp), nothing in HKLM. The change time
+# shows every file written, also one whose time NSIS sets from the package.
+outside_profile() { find "$drive" -not -path "$profile/*" -printf '%p %s %C@\n' | sort; }
+before=$(outside_profile)
 install CurrentUser
 check_installed CurrentUser
-outside=$(find "$drive" -newer "$stamp" -not -type d -not -path "$profile/*")
+outside=$(comm -13 <(echo "$before") <(outside_profile))
 [ -z "$outside" ] || fail "the per-user install wrote outside the user's profile: $outside"
 grep -qi petcalc "$prefix/system.reg" && fail "the per-user install wrote to HKLM"
 echo "CurrentUser: nothing written outside the user's profile nor to HKLM"
@@ -165,4 +165,3 @@ check_table_rules CurrentUser
 install AllUsers /AllUsers
 check_installed AllUsers
 check_table_rules AllUsers /AllUsers
-rm -f "$stamp"
