@@ -159,6 +159,11 @@ void AccessibilityTest::skillListReadsItsItem() {
     QVERIFY(text);
     QCOMPARE(text->text(0, text->characterCount()), "3 (+15%)");
     QCOMPARE(accessible("skill")->text(QAccessible::Value), "3 (+15%)");
+    // Its open list is named after it.
+    QAccessibleInterface *list = accessible("skill")->child(0);
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->text(QAccessible::Name), "Разведение Существ");
 }
 
 void AccessibilityTest::containersAreNotReadAsControls() {
