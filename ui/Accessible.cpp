@@ -4,9 +4,11 @@
 #include "SpinEdit.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLineEdit>
 
@@ -256,6 +258,58 @@ class ItemTextWatcher : public QObject {
     }
 };
 
+class FocusSelectionQuieter : public QObject {
+  public:
+    FocusSelectionQuieter(QWidget &focusTarget, QLineEdit &edit)
+        : QObject(&focusTarget), m_edit(&edit) {
+        focusTarget.installEventFilter(this);
+    }
+
+    // Runs before the editor's own focus handling, which then finds the
+    // selection as it would have made it and changes nothing.
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            const bool tab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+            if ((tab || reason == Qt::ShortcutFocusReason) && !m_edit->hasSelectedText()) {
+                // A spin field selects its text from the end back, the
+                // caret at the start; the editor alone, forward.
+                auto *spin = qobject_cast<QAbstractSpinBox *>(parent());
+                silently([this, spin, tab] {
+                    if (spin && tab)
+                        spin->selectAll();
+                    else
+                        m_edit->selectAll();
+                });
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                m_edit->hasSelectedText())
+                silently([this] { m_edit->deselect(); });
+        }
+        return false;
+    }
+
+  private:
+    // QLineEdit tells a screen reader of a selection change when the text
+    // control it keeps inside (a Qt-internal QObject child) signals one; with
+    // that control's signals held, the change is made quietly, and the
+    // repaint it would have asked for is asked for here. Should a later Qt
+    // keep no such child, the changes are simply told as before.
+    template <class Change> void silently(Change change) {
+        QObject *control = nullptr;
+        for (QObject *child : m_edit->children())
+            if (child->inherits("QWidgetLineControl"))
+                control = child;
+        const QSignalBlocker hold(control);
+        change();
+        m_edit->update();
+    }
+
+    QLineEdit *m_edit;
+};
+
 // Marks the widget that Announcer shows.
 constexpr char kNotification[] = "petcalcNotification";
 
@@ -265,7 +319,10 @@ QAccessibleInterface *factory(const QString &className, QObject *object) {
     auto *widget = static_cast<QWidget *>(object);
     if (className == QLatin1String("SpinEdit"))
         return new SpinField(static_cast<SpinEdit *>(widget));
-    if (className == QLatin1String("QLineEdit"))
+    // A spin field's own editor keeps Qt's plain interface: the spin field
+    // reads its text and speaks for it.
+    if (className == QLatin1String("QLineEdit") &&
+        !qobject_cast<QAbstractSpinBox *>(widget->parentWidget()))
         return new TextField(static_cast<QLineEdit *>(widget));
     if (className == QLatin1String("QComboBox")) {
         // Only once a screen reader or a test asks for the box.
@@ -294,6 +351,10 @@ void Install() {
         return true;
     }();
     (void)installed;
+}
+
+void QuietFocusSelection(QWidget &focusTarget, QLineEdit &edit) {
+    new FocusSelectionQuieter(focusTarget, edit);
 }
 
 Announcer::Announcer(QWidget &parent) : m_notification(new QWidget(&parent)) {

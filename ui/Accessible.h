@@ -21,12 +21,22 @@
 #include <QPointer>
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 namespace accessible {
 
 // Installs the factory; the first call does it, later ones do nothing.
 void Install();
+
+// Qt's editors select their whole text when the focus comes by Tab and drop
+// the selection when it goes, and tell a screen reader each change before
+// the focus move itself: Orca then speaks a field's text twice on arrival
+// and "Текст не выделен" on every exit. This makes those two changes of
+// `edit` silent; `focusTarget` is the widget that gets the focus for it (the
+// editor itself, or the spin field around it). The selection itself stays
+// as Qt makes it, and the focus move tells the rest.
+void QuietFocusSelection(QWidget &focusTarget, QLineEdit &edit);
 
 class Announcer {
   public:

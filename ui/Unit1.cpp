@@ -54,8 +54,11 @@ TForm1::TForm1(const std::filesystem::path &iniPath, QWidget *parent)
         if (SpinEdit *const *spinField = std::get_if<SpinEdit *>(&widget)) {
             connect(*spinField, &SpinEdit::textChanged, this, changed);
             connect(*spinField, &SpinEdit::exited, this, [this, field] { leaveField(field); });
+            accessible::QuietFocusSelection(**spinField, *(*spinField)->edit());
         } else {
-            connect(std::get<QLineEdit *>(widget), &QLineEdit::textChanged, this, changed);
+            auto *edit = std::get<QLineEdit *>(widget);
+            connect(edit, &QLineEdit::textChanged, this, changed);
+            accessible::QuietFocusSelection(*edit, *edit);
         }
     }
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);

@@ -294,6 +294,12 @@ def check_events(window):
         print(f"  {name!r}: {text!r}, selected {selections}, read {read!r}")
         if text and selections == [(0, len(text))]:
             check(read == text, f"{name!r} holding {text!r} is read {read!r}")
+    # Tab selects a field's text and leaving drops the selection; the focus
+    # move tells that, and a selection event of its own would have Orca speak
+    # the text once more before the field, and "Текст не выделен" after it.
+    told = [source for kind, source, _, _ in segment("to the desired level")
+            if kind == "object:text-selection-changed"]
+    check(not told, f"Tab through the fields told selection changes of {told}")
     arrived = {name for name, text, selections, _ in readings
                if text and selections == [(0, len(text))]}
     for name in ("Уровень пета", "Опыт пета", "Уровень перса", "Опыт желаемого уровня",
@@ -317,7 +323,8 @@ def main():
     window = main_window()
     read_tree(window)
     for kind in ("focus:", "object:property-change:accessible-value",
-                 "object:text-changed:insert", "object:state-changed:showing"):
+                 "object:text-changed:insert", "object:state-changed:showing",
+                 "object:text-selection-changed"):
         pyatspi.Registry.registerEventListener(listen, kind)
     threading.Thread(target=drive, daemon=True).start()
     pyatspi.Registry.start()
