@@ -100,14 +100,15 @@ class LineText : public QAccessibleTextInterface, public QAccessibleEditableText
         return nullptr;
     }
 
-  private:
     QLineEdit *m_edit;
 };
 
-class TextField : public QAccessibleWidget, public LineText {
+// A widget whose text is that of a one-line editor: the editor itself, or
+// the spin field around it.
+class LineField : public QAccessibleWidget, public LineText {
   public:
-    explicit TextField(QLineEdit *edit)
-        : QAccessibleWidget(edit, QAccessible::EditableText), LineText(edit) {}
+    LineField(QWidget *widget, QAccessible::Role role, QLineEdit *edit)
+        : QAccessibleWidget(widget, role), LineText(edit) {}
 
     void *interface_cast(QAccessible::InterfaceType type) override {
         if (void *text = castText(type))
@@ -116,19 +117,22 @@ class TextField : public QAccessibleWidget, public LineText {
     }
     QString text(QAccessible::Text type) const override {
         if (type == QAccessible::Value)
-            return edit()->text();
+            return m_edit->text();
         return QAccessibleWidget::text(type);
     }
+};
+
+class TextField : public LineField {
+  public:
+    explicit TextField(QLineEdit *edit) : LineField(edit, QAccessible::EditableText, edit) {}
+
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
-        state.readOnly = edit()->isReadOnly();
-        state.editable = !edit()->isReadOnly();
+        state.readOnly = m_edit->isReadOnly();
+        state.editable = !m_edit->isReadOnly();
         state.selectableText = true;
         return state;
     }
-
-  private:
-    QLineEdit *edit() const { return static_cast<QLineEdit *>(object()); }
 };
 
 // A level field: its editor's text, and as its value the integer that text
@@ -136,22 +140,14 @@ class TextField : public QAccessibleWidget, public LineText {
 // a number and turns "no value" into 0, so a screen reader that reads a spin
 // button's text first and its value only when the text is empty may still
 // say 0 there, but never a level that is not in the field.
-class SpinField : public QAccessibleWidget, public QAccessibleValueInterface, public LineText {
+class SpinField : public LineField, public QAccessibleValueInterface {
   public:
-    explicit SpinField(SpinEdit *spin)
-        : QAccessibleWidget(spin, QAccessible::SpinBox), LineText(spin->edit()) {}
+    explicit SpinField(SpinEdit *spin) : LineField(spin, QAccessible::SpinBox, spin->edit()) {}
 
     void *interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ValueInterface)
             return static_cast<QAccessibleValueInterface *>(this);
-        if (void *text = castText(type))
-            return text;
-        return QAccessibleWidget::interface_cast(type);
-    }
-    QString text(QAccessible::Text type) const override {
-        if (type == QAccessible::Value)
-            return spin()->text();
-        return QAccessibleWidget::text(type);
+        return LineField::interface_cast(type);
     }
 
     QVariant currentValue() const override {
