@@ -264,25 +264,29 @@ class FocusSelectionQuieter : public QObject {
     // Runs before the editor's own focus handling, which then finds the
     // selection as it would have made it and changes nothing.
     bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::FocusIn) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            const bool tab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
-            if ((tab || reason == Qt::ShortcutFocusReason) && !m_edit->hasSelectedText()) {
-                // A spin field selects its text from the end back, the
-                // caret at the start; the editor alone, forward.
-                auto *spin = qobject_cast<QAbstractSpinBox *>(parent());
-                silently([this, spin, tab] {
-                    if (spin && tab)
-                        spin->selectAll();
-                    else
-                        m_edit->selectAll();
-                });
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-                m_edit->hasSelectedText())
-                silently([this] { m_edit->deselect(); });
+        const bool in = event->type() == QEvent::FocusIn;
+        if (!in && event->type() != QEvent::FocusOut)
+            return false;
+        // A widget being destroyed gives up the focus after its editor part is
+        // gone; it is then a QLineEdit no more.
+        auto *edit = qobject_cast<QLineEdit *>(m_edit.data());
+        if (!edit)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        const bool tab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+        if (in && (tab || reason == Qt::ShortcutFocusReason) && !edit->hasSelectedText()) {
+            // A spin field selects its text from the end back, the caret at
+            // the start; the editor alone, forward.
+            auto *spin = qobject_cast<QAbstractSpinBox *>(parent());
+            silently(*edit, [edit, spin, tab] {
+                if (spin && tab)
+                    spin->selectAll();
+                else
+                    edit->selectAll();
+            });
+        } else if (!in && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                   edit->hasSelectedText()) {
+            silently(*edit, [edit] { edit->deselect(); });
         }
         return false;
     }
@@ -293,17 +297,17 @@ class FocusSelectionQuieter : public QObject {
     // that control's signals held, the change is made quietly, and the
     // repaint it would have asked for is asked for here. Should a later Qt
     // keep no such child, the changes are simply told as before.
-    template <class Change> void silently(Change change) {
+    template <class Change> static void silently(QLineEdit &edit, Change change) {
         QObject *control = nullptr;
-        for (QObject *child : m_edit->children())
+        for (QObject *child : edit.children())
             if (child->inherits("QWidgetLineControl"))
                 control = child;
         const QSignalBlocker hold(control);
         change();
-        m_edit->update();
+        edit.update();
     }
 
-    QLineEdit *m_edit;
+    QPointer<QWidget> m_edit;
 };
 
 // Marks the widget that Announcer shows.
