@@ -187,11 +187,10 @@ class LineReader {
   private:
     static constexpr unsigned char kBom[3] = {0xEF, 0xBB, 0xBF};
 
+    // One pass over both ends at once: searching for one and then the other
+    // would rescan the rest of the bytes for every line ended the other way.
     static const char *lineEnd(const char *p, const char *end) {
-        const void *lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-        const char *stop = lf ? static_cast<const char *>(lf) : end;
-        const void *cr = std::memchr(p, '\r', static_cast<std::size_t>(stop - p));
-        return cr ? static_cast<const char *>(cr) : stop;
+        return std::find_if(p, end, [](char c) { return c == '\n' || c == '\r'; });
     }
 
     // Not a byte-order mark after all: what was held back starts the line.

@@ -10,14 +10,17 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace levelling;
 
@@ -150,6 +153,63 @@ TEST(HostileTable, HugeFilesAndLinesLoadInFlatMemory) {
 }
 
 #endif // _WIN32
+
+// A table whose lines all end in `end`: `blankBytes` of empty lines, then the
+// keys.
+std::string tableEndingIn(const std::string &end, std::size_t blankBytes) {
+    std::string text;
+    text.reserve(blankBytes + 2048);
+    while (text.size() < blankBytes)
+        text += end;
+    text += "[level]" + end;
+    for (int level = 1; level <= kMaxLevel; ++level)
+        text += std::to_string(level) + '=' + std::to_string(level * 3) + end;
+    return text;
+}
+
+// The best of a few runs: the least disturbed by whatever else the machine
+// does.
+template <class Load> double bestSeconds(Load &&load) {
+    double best = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        const LevelTable table = load();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+        EXPECT_EQ(table.Threshold(kMaxLevel), kMaxLevel * 3);
+    }
+    return best;
+}
+
+// Bare CR, LF and CRLF tables of one size read in the same time: a splitter
+// that looks for one end before the other rescans the rest of the bytes for
+// each line ended the other way, which grows with the square of the size in
+// memory and with the read chunk from a file. The margin is wide for a busy
+// machine; that fault costs ten to hundreds of times more.
+TEST(HostileTable, LineEndsOfEveryKindLoadInTheSameTime) {
+    constexpr double kMargin = 3.0;
+    const std::string ends[] = {"\n", "\r", "\r\n"};
+    std::vector<double> inMemory, fromFile;
+    for (const std::string &end : ends) {
+        const std::string text = tableEndingIn(end, 512 * 1024);
+        inMemory.push_back(bestSeconds([&] { return ParseLevelTable(text); }));
+        const auto path = tempFile("ends.ini");
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << tableEndingIn(end, 4 << 20);
+        }
+        fromFile.push_back(bestSeconds([&] { return LoadLevelTable(path); }));
+        std::filesystem::remove(path);
+    }
+    const auto spread = [](const std::vector<double> &times) {
+        return *std::max_element(times.begin(), times.end()) /
+               *std::min_element(times.begin(), times.end());
+    };
+    EXPECT_LT(spread(inMemory), kMargin)
+        << "LF " << inMemory[0] << " s, CR " << inMemory[1] << " s, CRLF " << inMemory[2] << " s";
+    EXPECT_LT(spread(fromFile), kMargin)
+        << "LF " << fromFile[0] << " s, CR " << fromFile[1] << " s, CRLF " << fromFile[2] << " s";
+}
 
 TEST(HostileTable, AFileBeingWrittenWhileReadStillLoads) {
     const auto path = tempFile("growing.ini");
