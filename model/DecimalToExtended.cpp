@@ -12,7 +12,10 @@ namespace {
 
 // Exact integer arithmetic. The C libraries cannot be asked: std::from_chars
 // answers out of range for a subnormal, and on Windows it reads long double
-// only to double precision.
+// only to double precision. strtold, given digits and an exponent only, is
+// exact on glibc, but mingw-w64's reads the exact ties among the smallest
+// subnormals (such as half the least one) as the least normal value, 2^63
+// times too large (fuzz/StrtoldCheck.cpp).
 
 // A non-negative integer in 32-bit limbs, least significant first.
 class BigNumber {
