@@ -211,31 +211,58 @@ TEST(HostileTable, LineEndsOfEveryKindLoadInTheSameTime) {
         << "LF " << fromFile[0] << " s, CR " << fromFile[1] << " s, CRLF " << fromFile[2] << " s";
 }
 
+// The file grows while it is read: each level's line ends in a long run of
+// blanks, so the first round of keys spans several read chunks with the
+// seams inside key lines, and every line is written in two flushed halves,
+// so the reader can meet one torn. Whatever
+// was whole when the reader passed must read exactly; only the last line it
+// met may be torn (a prefix of its value, or nothing), and the levels after
+// it were not there yet.
 TEST(HostileTable, AFileBeingWrittenWhileReadStillLoads) {
     const auto path = tempFile("growing.ini");
     {
         std::ofstream out(path, std::ios::binary);
         out << "[level]\n";
     }
+    const auto valueOf = [](int level) { return level * 1000 + 7; };
+    constexpr int kWrittenBeforeReading = 100; // past the first 64 KiB
+    std::atomic<int> written = 0;
     std::atomic<bool> stop = false;
     std::thread writer([&] {
         std::ofstream out(path, std::ios::binary | std::ios::app);
-        for (int round = 0; round < 2000 && !stop; ++round) {
-            for (int level = 1; level <= kMaxLevel; ++level)
-                out << level << '=' << level << '\n';
+        for (int level = 1; level <= kMaxLevel; ++level) {
+            out << level << '=';
+            out.flush();
+            out << valueOf(level) << std::string(1000, ' ') << '\n';
+            out.flush();
+            written = level;
+        }
+        // Each key once: a later copy must not hide a lost one. The file
+        // still grows while the reader may be in it.
+        for (int line = 0; line < 2000 && !stop; ++line) {
+            out << ';' << std::string(1000, 'c') << '\n';
             out.flush();
         }
     });
+    while (written < kWrittenBeforeReading)
+        std::this_thread::yield();
     const LevelTable table = LoadLevelTable(path);
     stop = true;
     writer.join();
-    for (int level = 1; level <= kMaxLevel; ++level) {
-        const auto value = table.Threshold(level);
-        // Whatever was there when the reader passed: the value or nothing,
-        // never a torn number larger than the one being written.
-        EXPECT_TRUE(value == -1 || (value >= 0 && value <= level)) << level << ": " << value;
-    }
     std::filesystem::remove(path);
+
+    int level = 1;
+    while (level <= kMaxLevel && table.Threshold(level) == valueOf(level))
+        ++level;
+    EXPECT_GT(level, kWrittenBeforeReading) << "a level written before the reading began is lost";
+    if (level <= kMaxLevel) {
+        const std::string torn = std::to_string(table.Threshold(level));
+        EXPECT_TRUE(table.Threshold(level) == -1 ||
+                    std::to_string(valueOf(level)).starts_with(torn))
+            << level << ": " << torn;
+        for (++level; level <= kMaxLevel; ++level)
+            EXPECT_EQ(table.Threshold(level), -1) << level;
+    }
 }
 
 } // namespace
