@@ -84,6 +84,43 @@ void LoadTable100MB(benchmark::State &state) {
 }
 BENCHMARK(LoadTable100MB)->Unit(benchmark::kMillisecond);
 
+// 8 MiB of empty lines before the keys, every line ended by "\n", "\r" or
+// "\r\n" (state.range(0) = 0, 1, 2): the three must cost the same.
+const char *const kLineEnds[] = {"\n", "\r", "\r\n"};
+
+std::string blankLinesTable(const std::string &end) {
+    std::string text;
+    while (text.size() < (8u << 20))
+        text += end;
+    text += "[level]" + end;
+    for (int level = 1; level <= kMaxLevel; ++level)
+        text += std::to_string(level) + '=' + std::to_string(level * 100) + end;
+    return text;
+}
+
+void ParseTableLineEnds(benchmark::State &state) {
+    const std::string text = blankLinesTable(kLineEnds[state.range(0)]);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ParseLevelTable(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(ParseTableLineEnds)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void LoadTableLineEnds(benchmark::State &state) {
+    const auto path = std::filesystem::temp_directory_path() / "bench_ends.ini";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << blankLinesTable(kLineEnds[state.range(0)]);
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadLevelTable(path));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    std::filesystem::remove(path);
+}
+BENCHMARK(LoadTableLineEnds)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 void CalculateByLevels(benchmark::State &state) {
     const auto path = writeTable("bench_calc.ini", 0);
     Levelling model;

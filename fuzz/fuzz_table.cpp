@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The level-table loader survives any bytes and agrees with the plain,
 // line-splitting reading of the same text: read whole, read from a stream,
-// and read from a stream whose first 64 KiB chunk ends in the middle of it.
+// read from a stream whose first 64 KiB chunk ends in the middle of it, and
+// read whole with every line end made LF, CR or CRLF alike.
 #include "LevelTable.h"
 #include "PlainNumbers.h"
 
@@ -34,6 +35,22 @@ std::string withSeamInside(const std::string &text) {
     return padded.append(text, lead, std::string::npos);
 }
 
+// The same lines with every end ("\n", "\r" or "\r\n") made `end`.
+std::string withLineEnds(const std::string &text, const char *end) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n' && text[i] != '\r') {
+            out += text[i];
+            continue;
+        }
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        out += end;
+    }
+    return out;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -44,11 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto whole = levelling::ParseLevelTable(text);
     std::istringstream seamStream(withSeamInside(text));
     const auto seamed = levelling::ParseLevelTable(seamStream);
+    const auto lf = levelling::ParseLevelTable(withLineEnds(text, "\n"));
+    const auto cr = levelling::ParseLevelTable(withLineEnds(text, "\r"));
+    const auto crlf = levelling::ParseLevelTable(withLineEnds(text, "\r\n"));
     for (int level = 1; level <= levelling::kMaxLevel; ++level) {
         const auto expected = reference[static_cast<std::size_t>(level - 1)];
-        if (streamed.Threshold(level) != expected || whole.Threshold(level) != expected ||
-            seamed.Threshold(level) != expected)
-            std::abort();
+        for (const auto *table : {&streamed, &whole, &seamed, &lf, &cr, &crlf})
+            if (table->Threshold(level) != expected)
+                std::abort();
     }
     return 0;
 }

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LevelTable.h"
 
+#include "LineSplitter.h"
 #include "NumberText.h"
 
 #include <algorithm>
 #include <bitset>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -37,45 +37,25 @@ int LevelTable::LevelByExp(std::int64_t exp) const {
 
 namespace {
 
-// The reading in two steps: a line reader that splits the bytes into lines
-// and keeps a bounded part of each, and a parser that reads one line alone.
-// The table itself only remembers the section it is in and the keys seen.
+// The reading in two steps: the line splitter keeps a bounded part of each
+// line, and a parser reads one line alone. The table itself only remembers
+// the section it is in and the keys seen.
 
 // At most this many characters of a value reach the conversion.
 constexpr std::size_t kValueLimit = 2047;
-// A run of blanks longer than this reads the same as its first kRunLimit
-// blanks: names are compared without their blanks and a single blank inside
-// one already spoils it, and the value's cut falls inside so long a run.
-constexpr std::size_t kRunLimit = kValueLimit;
-// The most of a line the parser can need: the longest level key ("150"),
-// blanks, "=", blanks, an opening quote and a value at its limit. Past this
-// only whether the line goes on, and its last character, can matter.
-constexpr std::size_t kLineKeep = 3 + kRunLimit + 1 + kRunLimit + 1 + kValueLimit;
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
+// What the splitter keeps must be all the parser can need: blank runs cut
+// to the value's length (names are compared without their blanks and a
+// single blank inside one already spoils it; the value's cut falls inside so
+// long a run), and the longest key ("150"), blanks, "=", blanks, an opening
+// quote and a value at its limit. Past that only whether the line goes on,
+// and its last character, can matter.
+static_assert(LineSplitter::kRunLimit >= kValueLimit);
+static_assert(LineSplitter::kLineKeep >=
+              3 + LineSplitter::kRunLimit + 1 + LineSplitter::kRunLimit + 1 + kValueLimit);
 
 char lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-// A line without the blanks around it, blank runs shortened to kRunLimit.
-// Only its first kLineKeep bytes are kept; `cut` says it went on, and `last`
-// is then its last character.
-struct Line {
-    std::string_view text;
-    bool cut = false;
-    char last = 0;
-};
 
 // What a line says.
 struct Parsed {
@@ -121,11 +101,11 @@ Parsed parseLine(const Line &line) {
     if (text.front() == '[') {
         const auto close = text.find(']');
         parsed.kind = Parsed::Kind::Section;
-        parsed.levelSection = isLevelSection(trim(text.substr(1, close - 1)));
+        parsed.levelSection = isLevelSection(TrimBlanks(text.substr(1, close - 1)));
         return parsed;
     }
     const auto equals = text.find('=');
-    parsed.level = levelOfKey(trim(text.substr(0, equals)));
+    parsed.level = levelOfKey(TrimBlanks(text.substr(0, equals)));
     if (parsed.level == 0)
         return parsed;
     parsed.kind = Parsed::Kind::Entry;
@@ -134,7 +114,7 @@ Parsed parseLine(const Line &line) {
     // The line's end is the value's end: blanks there are already gone, and
     // blanks at the end of a cut line's kept bytes lie inside the value.
     std::string_view value = text.substr(equals + 1);
-    while (!value.empty() && isBlank(value.front()))
+    while (!value.empty() && IsBlank(value.front()))
         value.remove_prefix(1);
     if (!value.empty()) {
         const char first = value.front();
@@ -146,154 +126,6 @@ Parsed parseLine(const Line &line) {
     parsed.value = value.substr(0, kValueLimit);
     return parsed;
 }
-
-// Splits bytes into lines ("\n", "\r" or both end one) after an optional
-// UTF-8 byte-order mark, and hands each line to `sink` as a Line. A line that
-// lies whole in the bytes given and is short is handed out in place; others
-// are gathered here, in memory that does not grow with the line.
-class LineReader {
-  public:
-    template <class Sink> void feed(const char *p, const char *end, Sink &&sink) {
-        for (; !m_bomDone && p < end; ++p) {
-            if (static_cast<unsigned char>(*p) != kBom[m_bomMatched]) {
-                replayBom();
-                break;
-            }
-            m_bomDone = ++m_bomMatched == 3;
-        }
-        while (p < end) {
-            const char *stop = lineEnd(p, end);
-            if (stop == end) {
-                gather(p, end);
-                return;
-            }
-            if (m_open) {
-                gather(p, stop);
-                sink(take());
-            } else {
-                sink(inPlace(p, stop));
-            }
-            p = stop + 1;
-        }
-    }
-
-    template <class Sink> void finish(Sink &&sink) {
-        if (!m_bomDone)
-            replayBom();
-        if (m_open)
-            sink(take());
-    }
-
-  private:
-    static constexpr unsigned char kBom[3] = {0xEF, 0xBB, 0xBF};
-
-    static const char *lineEnd(const char *p, const char *end) {
-        const void *lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-        const char *stop = lf ? static_cast<const char *>(lf) : end;
-        const void *cr = std::memchr(p, '\r', static_cast<std::size_t>(stop - p));
-        return cr ? static_cast<const char *>(cr) : stop;
-    }
-
-    // Not a byte-order mark after all: what was held back starts the line.
-    void replayBom() {
-        m_bomDone = true;
-        const char held[2] = {static_cast<char>(kBom[0]), static_cast<char>(kBom[1])};
-        if (m_bomMatched > 0)
-            gather(held, held + m_bomMatched);
-    }
-
-    Line inPlace(const char *p, const char *stop) {
-        const std::string_view text = trim(std::string_view(p, static_cast<std::size_t>(stop - p)));
-        if (text.size() <= kLineKeep)
-            return Line{text, false, 0};
-        gather(p, stop);
-        return take();
-    }
-
-    void gather(const char *p, const char *stop) {
-        m_open = true;
-        if (m_size == 0)
-            while (p < stop && isBlank(*p))
-                ++p;
-        const auto length = static_cast<std::size_t>(stop - p);
-        if (!m_capped && length <= kLineKeep - m_size) {
-            // Still short enough to keep as it is.
-            std::memcpy(m_text.data() + m_size, p, length);
-            const char *last = stop;
-            while (last > p && isBlank(last[-1]))
-                --last;
-            if (last > p) {
-                m_trimmed = m_size + static_cast<std::size_t>(last - p);
-                m_last = last[-1];
-            }
-            m_size += length;
-            return;
-        }
-        if (!m_capped)
-            capKeptRuns();
-        for (; p < stop && m_size < kLineKeep; ++p) {
-            if (!isBlank(*p)) {
-                m_run = 0;
-                m_text[m_size++] = *p;
-                m_trimmed = m_size;
-                m_last = *p;
-            } else if (m_run < kRunLimit) {
-                ++m_run;
-                m_text[m_size++] = *p;
-            }
-        }
-        // The kept bytes are full: the rest only tells whether the line goes
-        // on and how it ends.
-        const char *last = stop;
-        while (last > p && isBlank(last[-1]))
-            --last;
-        if (last > p) {
-            m_cut = true;
-            m_last = last[-1];
-        }
-    }
-
-    // From here on the line is too long to keep whole: shorten the long blank
-    // runs kept so far, and every one that follows.
-    void capKeptRuns() {
-        m_capped = true;
-        std::size_t kept = 0;
-        m_run = 0;
-        for (std::size_t i = 0; i < m_size; ++i) {
-            if (!isBlank(m_text[i])) {
-                m_run = 0;
-                m_text[kept++] = m_text[i];
-                m_trimmed = kept;
-            } else if (m_run < kRunLimit) {
-                ++m_run;
-                m_text[kept++] = m_text[i];
-            }
-        }
-        m_size = kept;
-    }
-
-    Line take() {
-        const Line line{std::string_view(m_text.data(), m_cut ? m_size : m_trimmed), m_cut, m_last};
-        m_open = false;
-        m_capped = false;
-        m_cut = false;
-        m_size = 0;
-        m_trimmed = 0;
-        m_run = 0;
-        return line;
-    }
-
-    bool m_bomDone = false;
-    std::size_t m_bomMatched = 0;
-    bool m_open = false; // a line has begun and not ended
-    bool m_capped = false;
-    bool m_cut = false;
-    char m_last = 0;
-    std::size_t m_size = 0;
-    std::size_t m_trimmed = 0;
-    std::size_t m_run = 0;
-    std::array<char, kLineKeep> m_text{};
-};
 
 // Applies parsed lines: keys count inside a "level" section, the first
 // occurrence of each.
@@ -330,7 +162,7 @@ class TableBuilder {
 LevelTable ParseLevelTable(std::istream &in) {
     LevelTable table;
     TableBuilder builder(table);
-    LineReader reader;
+    LineSplitter reader;
     std::string chunk(64 * 1024, '\0');
     while (!builder.complete() && in) {
         in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
@@ -346,7 +178,7 @@ LevelTable ParseLevelTable(std::istream &in) {
 LevelTable ParseLevelTable(std::string_view text) {
     LevelTable table;
     TableBuilder builder(table);
-    LineReader reader;
+    LineSplitter reader;
     reader.feed(text.data(), text.data() + text.size(), builder);
     reader.finish(builder);
     return table;

@@ -7,6 +7,11 @@ to the first painted frame, and prints the median time of each stage, the
 peak memory, and the ratios program / bare window.
 
     python3 bench/startup/compare.py build/default [--runs 40]
+    python3 bench/startup/compare.py build/default --line-ends [--runs 40]
+
+With --line-ends it starts the program alone with three level tables, each
+8 MiB of empty lines before the keys, ended by LF, CR or CRLF, and compares
+their times to the first frame.
 
 Needs Xvfb (started here when DISPLAY is not set). Both programs print their
 stage time stamps and exit right after their first frame.
@@ -60,10 +65,43 @@ def run_once(executable, env):
     return durations, peak
 
 
+def line_ends(program, env, runs):
+    table_path = os.path.join(os.path.dirname(program), "exp.ini")
+    with open(table_path, "rb") as f:
+        original = f.read()
+    keys = original.replace(b"\r\n", b"\n").split(b"\n")
+    variants = {"LF": b"\n", "CR": b"\r", "CRLF": b"\r\n"}
+
+    def write_table(end):
+        with open(table_path, "wb") as f:
+            f.write(end * ((8 << 20) // len(end)) + end.join(keys))
+
+    samples = {name: [] for name in variants}
+    try:
+        for name, end in variants.items():  # warm the page cache
+            write_table(end)
+            run_once(program, env)
+        for round_ in range(runs):
+            for name, end in variants.items():
+                write_table(end)
+                samples[name].append(run_once(program, env)[0]["total"])
+    finally:
+        with open(table_path, "wb") as f:
+            f.write(original)
+    print(f"{runs} runs each, 8 MiB of empty lines before the keys, "
+          "median ms from process start to first frame")
+    for name in variants:
+        print(f"{name:5} {statistics.median(samples[name]):9.1f}")
+    medians = [statistics.median(v) for v in samples.values()]
+    print(f"slowest / fastest: {max(medians) / min(medians):.2f}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", help="the build folder, e.g. build/default")
     parser.add_argument("--runs", type=int, default=40)
+    parser.add_argument("--line-ends", action="store_true",
+                        help="the program alone with LF, CR and CRLF tables of 8 MiB")
     args = parser.parse_args()
 
     programs = {
@@ -75,6 +113,9 @@ def main():
     if "DISPLAY" not in env:
         server, env["DISPLAY"] = start_xvfb()
     try:
+        if args.line_ends:
+            line_ends(programs["program"], env, args.runs)
+            return
         for name in programs.values():  # warm the page cache
             for _ in range(3):
                 run_once(name, env)

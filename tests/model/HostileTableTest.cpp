@@ -10,14 +10,17 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace levelling;
 
@@ -151,31 +154,115 @@ TEST(HostileTable, HugeFilesAndLinesLoadInFlatMemory) {
 
 #endif // _WIN32
 
+// A table whose lines all end in `end`: `blankBytes` of empty lines, then the
+// keys.
+std::string tableEndingIn(const std::string &end, std::size_t blankBytes) {
+    std::string text;
+    text.reserve(blankBytes + 2048);
+    while (text.size() < blankBytes)
+        text += end;
+    text += "[level]" + end;
+    for (int level = 1; level <= kMaxLevel; ++level)
+        text += std::to_string(level) + '=' + std::to_string(level * 3) + end;
+    return text;
+}
+
+// The best of a few runs: the least disturbed by whatever else the machine
+// does.
+template <class Load> double bestSeconds(Load &&load) {
+    double best = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        const LevelTable table = load();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+        EXPECT_EQ(table.Threshold(kMaxLevel), kMaxLevel * 3);
+    }
+    return best;
+}
+
+// Bare CR, LF and CRLF tables of one size read in the same time: a splitter
+// that looks for one end before the other rescans the rest of the bytes for
+// each line ended the other way, which grows with the square of the size in
+// memory and with the read chunk from a file. The margin is wide for a busy
+// machine; that fault costs ten to hundreds of times more.
+TEST(HostileTable, LineEndsOfEveryKindLoadInTheSameTime) {
+    constexpr double kMargin = 3.0;
+    const std::string ends[] = {"\n", "\r", "\r\n"};
+    std::vector<double> inMemory, fromFile;
+    for (const std::string &end : ends) {
+        const std::string text = tableEndingIn(end, 512 * 1024);
+        inMemory.push_back(bestSeconds([&] { return ParseLevelTable(text); }));
+        const auto path = tempFile("ends.ini");
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << tableEndingIn(end, 4 << 20);
+        }
+        fromFile.push_back(bestSeconds([&] { return LoadLevelTable(path); }));
+        std::filesystem::remove(path);
+    }
+    const auto spread = [](const std::vector<double> &times) {
+        return *std::max_element(times.begin(), times.end()) /
+               *std::min_element(times.begin(), times.end());
+    };
+    EXPECT_LT(spread(inMemory), kMargin)
+        << "LF " << inMemory[0] << " s, CR " << inMemory[1] << " s, CRLF " << inMemory[2] << " s";
+    EXPECT_LT(spread(fromFile), kMargin)
+        << "LF " << fromFile[0] << " s, CR " << fromFile[1] << " s, CRLF " << fromFile[2] << " s";
+}
+
+// The file grows while it is read: each level's line ends in a long run of
+// blanks, so the first round of keys spans several read chunks with the
+// seams inside key lines, and every line is written in two flushed halves,
+// so the reader can meet one torn. Whatever
+// was whole when the reader passed must read exactly; only the last line it
+// met may be torn (a prefix of its value, or nothing), and the levels after
+// it were not there yet.
 TEST(HostileTable, AFileBeingWrittenWhileReadStillLoads) {
     const auto path = tempFile("growing.ini");
     {
         std::ofstream out(path, std::ios::binary);
         out << "[level]\n";
     }
+    const auto valueOf = [](int level) { return level * 1000 + 7; };
+    constexpr int kWrittenBeforeReading = 100; // past the first 64 KiB
+    std::atomic<int> written = 0;
     std::atomic<bool> stop = false;
     std::thread writer([&] {
         std::ofstream out(path, std::ios::binary | std::ios::app);
-        for (int round = 0; round < 2000 && !stop; ++round) {
-            for (int level = 1; level <= kMaxLevel; ++level)
-                out << level << '=' << level << '\n';
+        for (int level = 1; level <= kMaxLevel; ++level) {
+            out << level << '=';
+            out.flush();
+            out << valueOf(level) << std::string(1000, ' ') << '\n';
+            out.flush();
+            written = level;
+        }
+        // Each key once: a later copy must not hide a lost one. The file
+        // still grows while the reader may be in it.
+        for (int line = 0; line < 2000 && !stop; ++line) {
+            out << ';' << std::string(1000, 'c') << '\n';
             out.flush();
         }
     });
+    while (written < kWrittenBeforeReading)
+        std::this_thread::yield();
     const LevelTable table = LoadLevelTable(path);
     stop = true;
     writer.join();
-    for (int level = 1; level <= kMaxLevel; ++level) {
-        const auto value = table.Threshold(level);
-        // Whatever was there when the reader passed: the value or nothing,
-        // never a torn number larger than the one being written.
-        EXPECT_TRUE(value == -1 || (value >= 0 && value <= level)) << level << ": " << value;
-    }
     std::filesystem::remove(path);
+
+    int level = 1;
+    while (level <= kMaxLevel && table.Threshold(level) == valueOf(level))
+        ++level;
+    EXPECT_GT(level, kWrittenBeforeReading) << "a level written before the reading began is lost";
+    if (level <= kMaxLevel) {
+        const std::string torn = std::to_string(table.Threshold(level));
+        EXPECT_TRUE(table.Threshold(level) == -1 ||
+                    std::to_string(valueOf(level)).starts_with(torn))
+            << level << ": " << torn;
+        for (++level; level <= kMaxLevel; ++level)
+            EXPECT_EQ(table.Threshold(level), -1) << level;
+    }
 }
 
 } // namespace

@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <string>
+#include <vector>
 
 using namespace levelling;
 
@@ -81,6 +87,59 @@ struct FloatCase {
     bool accepted;
 };
 
+// m × 2^e written out exactly as a decimal with a full stop, m given in
+// decimal digits: the hardest texts are exact binary values and the halfway
+// points between them.
+std::string exactText(const std::string &m, int e) {
+    std::vector<std::uint32_t> limbs; // base 10^9, least significant first
+    for (std::size_t end = m.size(); end > 0; end -= std::min<std::size_t>(end, 9))
+        limbs.push_back(static_cast<std::uint32_t>(std::stoul(
+            m.substr(end - std::min<std::size_t>(end, 9), std::min<std::size_t>(end, 9)))));
+    // m × 2^e = m × 5^-e / 10^-e for negative e.
+    const std::uint32_t factor = e < 0 ? 5 : 2;
+    for (int i = 0; i < (e < 0 ? -e : e); ++i) {
+        std::uint64_t carry = 0;
+        for (auto &limb : limbs) {
+            carry += std::uint64_t{limb} * factor;
+            limb = static_cast<std::uint32_t>(carry % 1000000000u);
+            carry /= 1000000000u;
+        }
+        if (carry != 0)
+            limbs.push_back(static_cast<std::uint32_t>(carry));
+    }
+    std::string digits = std::to_string(limbs.back());
+    for (std::size_t i = limbs.size() - 1; i-- > 0;) {
+        char part[10];
+        std::snprintf(part, sizeof part, "%09u", static_cast<unsigned>(limbs[i]));
+        digits += part;
+    }
+    if (e >= 0)
+        return digits;
+    const auto fraction = static_cast<std::size_t>(-e);
+    if (digits.size() <= fraction)
+        digits.insert(0, fraction - digits.size() + 1, '0');
+    return digits.insert(digits.size() - fraction, ".");
+}
+
+// Past the 11 600 digits the conversion keeps as they are.
+std::string withDigitPastKept(const std::string &text) {
+    return text + std::string(11'700, '0') + "1";
+}
+
+std::string lastDigitLess(std::string text) {
+    std::size_t i = text.size();
+    while (text[--i] == '0')
+        text[i] = '9';
+    --text[i];
+    return text;
+}
+
+constexpr long double kLeastSubnormal = std::numeric_limits<long double>::denorm_min();
+// 1 + 2^-64 = (2^64 + 1) × 2^-64, halfway between one and the next value.
+const std::string kTieAboveOne = exactText("18446744073709551617", -64);
+// (2^65 - 1) × 2^16319: half an ulp above the largest finite value.
+const std::string kAboveMax = exactText("36893488147419103231", 16319);
+
 TEST(StrToFloat, TakesDecimalsWithTheGivenSeparatorOnly) {
     const FloatCase cases[] = {
         {"comma fraction", "1,5", U',', 1.5L, true},
@@ -116,6 +175,16 @@ TEST(StrToFloat, TakesDecimalsWithTheGivenSeparatorOnly) {
         {"inf refused", "INF", U'.', 0, false},
         {"nan refused", "nan", U'.', 0, false},
         {"multibyte separator", "1\u066B5", U'\u066B', 1.5L, true},
+        {"least subnormal", exactText("1", -16445), U'.', kLeastSubnormal, true},
+        {"half the least subnormal ties to even zero", exactText("1", -16446), U'.', 0.0L, true},
+        {"half the least subnormal and a digit past the kept ones",
+         withDigitPastKept(exactText("1", -16446)), U'.', kLeastSubnormal, true},
+        {"tie above one ties to even one", kTieAboveOne, U'.', 1.0L, true},
+        {"tie above one and a digit past the kept ones", withDigitPastKept(kTieAboveOne), U'.',
+         1.0L + 0x1p-63L, true},
+        {"just below half an ulp above the largest", lastDigitLess(kAboveMax), U'.', LDBL_MAX,
+         true},
+        {"half an ulp above the largest overflows", kAboveMax, U'.', 0, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
