@@ -3,7 +3,18 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QWidget>
+
+#ifdef Q_OS_WIN
+#include <QAbstractNativeEventFilter>
+#include <QPointer>
+
+#include <windows.h>
+
+#include <cwchar>
+#include <iterator>
+#endif
 
 namespace platform {
 
@@ -33,6 +44,59 @@ QString QtTranslationsFolder() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
 }
 
+char32_t DecimalSeparator() {
+    // The user's choice lies in the registry, written by the regional
+    // settings before they announce it. Read there first: GetLocaleInfoEx
+    // may answer from what the process read earlier (Wine keeps the first
+    // answer for good), and Qt's system locale is read once at start.
+    wchar_t text[8] = {};
+    DWORD size = sizeof text;
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\International", L"sDecimal", RRF_RT_REG_SZ,
+                     nullptr, text, &size) != ERROR_SUCCESS ||
+        text[0] == L'\0') {
+        if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, text,
+                            static_cast<int>(std::size(text))) == 0)
+            text[0] = L'\0';
+    }
+    const QList<uint> point = QString::fromWCharArray(text).toUcs4();
+    return point.isEmpty() ? U'.' : char32_t{point.front()};
+}
+
+namespace {
+
+// Turns the system's announcement into the event a widget gets when its
+// locale changes. It reaches every top-level window before Qt handles it.
+class LocaleChangeForwarder final : public QObject, public QAbstractNativeEventFilter {
+  public:
+    explicit LocaleChangeForwarder(QWidget &window) : QObject(&window), m_window(&window) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~LocaleChangeForwarder() override {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override {
+        if (eventType != "windows_generic_MSG" || !m_window)
+            return false;
+        const MSG &msg = *static_cast<const MSG *>(message);
+        if (msg.message == WM_SETTINGCHANGE && msg.lParam != 0 &&
+            std::wcscmp(reinterpret_cast<const wchar_t *>(msg.lParam), L"intl") == 0) {
+            QEvent change(QEvent::LocaleChange);
+            QCoreApplication::sendEvent(m_window, &change);
+        }
+        return false;
+    }
+
+  private:
+    QPointer<QWidget> m_window;
+};
+
+} // namespace
+
+void ForwardLocaleChanges(QWidget &window) {
+    new LocaleChangeForwarder(window);
+}
+
 #else
 
 QFont FormFont() {
@@ -48,6 +112,14 @@ QIcon WindowIcon() {
 QString QtTranslationsFolder() {
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
+
+char32_t DecimalSeparator() {
+    const QList<uint> point = QLocale::system().decimalPoint().toUcs4();
+    return point.isEmpty() ? U'.' : char32_t{point.front()};
+}
+
+// Qt sends the window its LocaleChange itself.
+void ForwardLocaleChanges(QWidget &) {}
 
 #endif
 

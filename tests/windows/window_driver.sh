@@ -1,0 +1,43 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Sourced by the scripts that drive the Windows program's main window under
+# Wine, by points in its fixed layout. Needs `window`, the window's X id.
+
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
+
+retype() {
+    click "$1" "$2"
+    xdotool key --delay 100 ctrl+a
+    xdotool type --delay 100 "$3"
+}
+
+# The worked example: pet level 10 to 20, 50 experience an hour, breeding
+# skill 4, the stabiliser.
+enter_worked_example() {
+    xdotool windowfocus --sync "$window"
+    retype 257 68 10  # pet level
+    retype 272 145 20 # desired pet level
+    click 50 53       # the "per hour" page
+    retype 170 81 50  # experience per hour
+    click 176 132     # breeding skill: its list opens on level 0
+    xdotool key --delay 150 Down Down Down Down Return
+    click 23 170      # stabiliser
+}
+
+press_calculate() {
+    click 120 210
+    sleep 1
+}
+
+# Prints the report memo's text, copied through the clipboard.
+read_report() {
+    click 197 268
+    xdotool key --delay 150 ctrl+a ctrl+c
+    sleep 0.5
+    xclip -o -selection clipboard || true
+}
+
+# Alt enters the menu bar, Return opens "Меню", Return chooses "Выйти".
+quit_from_menu() {
+    xdotool windowfocus --sync "$window"
+    xdotool key --delay 200 alt Return Return
+}
