@@ -17,13 +17,8 @@ screenshot=$(realpath -m "$4") prefix=$(realpath -m "$5") announcer=$(realpath "
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/window_driver.sh"
 
-WINEPREFIX=$prefix wineserver -w || true
-rm -rf "$work"
-mkdir -p "$work/unpacked" "$work/cwd"
-unzip -q "$zip" -d "$work/unpacked"
-program=$(find "$work/unpacked" -name petcalc.exe)
-[ -n "$program" ] || { echo "no petcalc.exe in $zip" >&2; exit 1; }
-cp "$table" "$(dirname "$program")/exp.ini"
+WINEPREFIX=$prefix unpack_release "$zip" "$table" "$work"
+mkdir -p "$work/cwd"
 
 # Wine's programs get no QT_QPA_PLATFORM (wine-run.sh would pass it to reg
 # too) and nothing of the build tree on their search path.

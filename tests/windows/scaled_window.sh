@@ -25,14 +25,8 @@ WINEPREFIX=$prefix wineserver -w || true
     /t REG_DWORD /d 144 /f >/dev/null 2>&1
 
 THEME_SCALE=1.5 "$here/wine-run.sh" "$prefix" "$dlls" "$suite" underThePlatformTheme
-WINEPREFIX=$prefix wineserver -w || true
 
-rm -rf "$work"
-mkdir -p "$work/unpacked"
-unzip -q "$zip" -d "$work/unpacked"
-program=$(find "$work/unpacked" -name petcalc.exe)
-[ -n "$program" ] || { echo "no petcalc.exe in $zip" >&2; exit 1; }
-cp "$table" "$(dirname "$program")/exp.ini"
+WINEPREFIX=$prefix unpack_release "$zip" "$table" "$work"
 cd "$work"
 "$here/wine-run.sh" "$prefix" "" "$program" >"$work/output.txt" 2>&1 &
 pid=$!

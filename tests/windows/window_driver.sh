@@ -1,6 +1,20 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced by the scripts that drive the Windows program's main window under
-# Wine, by points in its fixed layout. Needs `window`, the window's X id.
+# Sourced by the scripts that start the Windows program under Wine and drive
+# its main window by points in its fixed layout (`window`, its X id).
+
+# unpack_release ZIP TABLE WORK_DIR: the program unpacked from the release
+# ZIP into WORK_DIR/unpacked with TABLE beside it, as a user has it; sets
+# `program` to it. Waits first for a Wine server still running for an earlier
+# test (WINEPREFIX), which would put the windows on its own display.
+unpack_release() {
+    wineserver -w || true
+    rm -rf "$3"
+    mkdir -p "$3/unpacked"
+    unzip -q "$1" -d "$3/unpacked"
+    program=$(find "$3/unpacked" -name petcalc.exe)
+    [ -n "$program" ] || { echo "no petcalc.exe in $1" >&2; exit 1; }
+    cp "$2" "$(dirname "$program")/exp.ini"
+}
 
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
 
