@@ -44,14 +44,24 @@ QString QtTranslationsFolder() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
 }
 
+namespace {
+
+// Whether the system has announced a change of the regional settings since
+// the program started.
+bool g_settingsChanged = false;
+
+} // namespace
+
 char32_t DecimalSeparator() {
-    // The user's choice lies in the registry, written by the regional
-    // settings before they announce it. Read there first: GetLocaleInfoEx
-    // may answer from what the process read earlier (Wine keeps the first
-    // answer for good), and Qt's system locale is read once at start.
+    // Until a change is announced, what the process read at start, as Qt's
+    // system locale has it. After one, the registry, where the regional
+    // settings wrote the user's choice before announcing it: GetLocaleInfoEx
+    // may still answer from its first reading (Wine keeps it for good), and
+    // Qt reads the system locale only once.
     wchar_t text[8] = {};
     DWORD size = sizeof text;
-    if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\International", L"sDecimal", RRF_RT_REG_SZ,
+    if (!g_settingsChanged ||
+        RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\International", L"sDecimal", RRF_RT_REG_SZ,
                      nullptr, text, &size) != ERROR_SUCCESS ||
         text[0] == L'\0') {
         if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, text,
@@ -81,6 +91,7 @@ class LocaleChangeForwarder final : public QObject, public QAbstractNativeEventF
         const MSG &msg = *static_cast<const MSG *>(message);
         if (msg.message == WM_SETTINGCHANGE && msg.lParam != 0 &&
             std::wcscmp(reinterpret_cast<const wchar_t *>(msg.lParam), L"intl") == 0) {
+            g_settingsChanged = true;
             QEvent change(QEvent::LocaleChange);
             QCoreApplication::sendEvent(m_window, &change);
         }
