@@ -7,38 +7,43 @@ if(MSVC)
 endif()
 
 # Linux-only parts: the fuzzers need libFuzzer, the benchmarks Debian's
-# Google Benchmark.
-set(PETCALC_BUILD_FUZZERS OFF CACHE BOOL "" FORCE)
-set(PETCALC_BUILD_BENCH OFF CACHE BOOL "" FORCE)
+# Google Benchmark. Both default to OFF; a user who turns one on hears why
+# it cannot be had here rather than having the choice quietly overridden.
+foreach(linux_only PETCALC_BUILD_FUZZERS PETCALC_BUILD_BENCH)
+    if(${linux_only})
+        message(FATAL_ERROR "${linux_only} is for the Linux build only (libFuzzer and "
+                            "Debian's Google Benchmark have no Windows build here): "
+                            "configure with -D${linux_only}=OFF")
+    endif()
+endforeach()
+
+# One petcalc.exe that a user can move anywhere: Qt (a static build), the GCC
+# runtime and winpthreads are linked in, so it imports nothing but Windows'
+# own DLLs. The test programs are linked the same way, so what they check is
+# what ships.
+add_link_options(-static)
 
 # Qt's own texts in Russian, from Debian's translation files, which serve
-# every platform (the program and the window suites load qtbase_ru).
+# every platform; the Windows program carries them as a resource.
 set(PETCALC_QT_TRANSLATIONS /usr/share/qt6/translations)
 if(NOT EXISTS ${PETCALC_QT_TRANSLATIONS}/qtbase_ru.qm)
     message(FATAL_ERROR "qtbase_ru.qm not found: install qt6-translations-l10n")
 endif()
 
 # Windows programs built here run under Wine: the tests, and GoogleTest's
-# listing of a suite's cases. Each build folder has its own Wine prefix.
+# listing of a suite's cases. Each build folder has its own Wine prefix;
+# statically linked, the programs need no DLL folder on Wine's path.
 find_program(PETCALC_WINE NAMES wine)
 if(PETCALC_WINE)
-    # The GCC runtime DLLs, for programs run from the build tree.
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
-        OUTPUT_VARIABLE petcalc_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.dll
-        OUTPUT_VARIABLE petcalc_winpthread OUTPUT_STRIP_TRAILING_WHITESPACE)
-    get_filename_component(petcalc_libstdcxx "${petcalc_libstdcxx}" DIRECTORY)
-    get_filename_component(petcalc_winpthread "${petcalc_winpthread}" REALPATH)
-    get_filename_component(petcalc_winpthread "${petcalc_winpthread}" DIRECTORY)
     set(CMAKE_CROSSCOMPILING_EMULATOR
-        ${PROJECT_SOURCE_DIR}/tests/windows/wine-run.sh
-        ${CMAKE_BINARY_DIR}/wine
-        "${PETCALC_WINDOWS_QT}/bin:${petcalc_libstdcxx}:${petcalc_winpthread}")
+        ${PROJECT_SOURCE_DIR}/tests/windows/wine-run.sh ${CMAKE_BINARY_DIR}/wine)
 endif()
 
-# GoogleTest compiled for Windows from Debian's sources.
+# GoogleTest compiled for Windows from Debian's sources, without GoogleMock
+# and its install rules. Plain variables are enough: its options follow
+# policy CMP0077, which it sets itself.
 if(BUILD_TESTING)
-    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK OFF)
+    set(INSTALL_GTEST OFF)
     add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 endif()

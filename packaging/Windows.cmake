@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program and its release: a ZIP that runs from any folder and an
-# NSIS installer, both holding the program, exactly the Qt and GCC runtime
-# DLLs it loads, the example level table, a README and the licence texts.
+# NSIS installer, both holding the one-file program (Qt and the GCC runtime
+# linked in), the example level table, a README and the licence texts.
 set(win ${CMAKE_CURRENT_SOURCE_DIR}/windows)
 
 # A GUI program (no console window), with its icon and version. The icon was
@@ -13,52 +13,23 @@ configure_file(${win}/petcalc.rc.in ${CMAKE_CURRENT_BINARY_DIR}/petcalc.rc @ONLY
 target_sources(Project1 PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/petcalc.rc)
 set_target_properties(Project1 PROPERTIES WIN32_EXECUTABLE ON)
 
-# What the program loads: Qt's libraries and plugins (the native style among
-# them) and the GCC runtime, found where the toolchain has them.
-set(qt_dlls Core Gui Widgets)
-list(TRANSFORM qt_dlls PREPEND ${PETCALC_WINDOWS_QT}/bin/Qt6)
-list(TRANSFORM qt_dlls APPEND .dll)
-set(runtime_dlls)
-foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
-        OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
-    get_filename_component(path "${path}" REALPATH)
-    if(NOT EXISTS "${path}")
-        message(FATAL_ERROR "${dll} not found beside the compiler")
-    endif()
-    list(APPEND runtime_dlls "${path}")
-endforeach()
+# Qt's default plugins of a static build are linked in: the windows platform
+# and the windowsvista style; the image formats are not, as the program shows
+# no image files (its icon is in the .exe, and PNG is built into Qt).
+qt_import_plugins(Project1 EXCLUDE_BY_TYPE imageformats)
 
 install(TARGETS Project1 RUNTIME DESTINATION . COMPONENT program)
-install(FILES ${qt_dlls} ${runtime_dlls} DESTINATION . COMPONENT program)
-install(FILES ${PETCALC_WINDOWS_QT}/plugins/platforms/qwindows.dll
-    DESTINATION platforms COMPONENT program)
-install(FILES ${PETCALC_WINDOWS_QT}/plugins/styles/qwindowsvistastyle.dll
-    DESTINATION styles COMPONENT program)
-# The libraries come with their debugging information; the release does not.
-install(CODE "
-    file(GLOB_RECURSE petcalc_dlls \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\")
-    foreach(dll IN LISTS petcalc_dlls)
-        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug \"\${dll}\" COMMAND_ERROR_IS_FATAL ANY)
-    endforeach()
-" COMPONENT program)
-
 install(FILES ${win}/README.txt DESTINATION . COMPONENT program)
-
-# Qt's own texts in Russian, as on Linux (Debian's translation files serve
-# every platform).
-install(FILES ${PETCALC_QT_TRANSLATIONS}/qtbase_ru.qm DESTINATION translations COMPONENT program)
 
 # Licences: the program's; Qt's LGPL and the GPL it builds on; the GCC
 # runtime's exception; winpthreads' (in mingw-w64's copyright file).
 file(READ /usr/share/doc/gcc-mingw-w64-base/copyright gcc_copyright)
-string(FIND "${gcc_copyright}" "GCC RUNTIME LIBRARY EXCEPTION" begin)
-string(FIND "${gcc_copyright}" "requirements of the license of GCC." end)
-if(begin EQUAL -1 OR end EQUAL -1)
+# The exception's text, from its title to the end of its last sentence.
+string(REGEX MATCH "GCC RUNTIME LIBRARY EXCEPTION.*requirements of the license of GCC\\."
+    exception "${gcc_copyright}")
+if(NOT exception)
     message(FATAL_ERROR "no GCC Runtime Library Exception in gcc-mingw-w64-base's copyright")
 endif()
-math(EXPR length "${end} + 35 - ${begin}")
-string(SUBSTRING "${gcc_copyright}" ${begin} ${length} exception)
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/licenses/GCC-runtime-exception.txt "${exception}\n")
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION licenses
     RENAME petcalc-GPL-3.0.txt COMPONENT program)
@@ -87,15 +58,23 @@ set(CPACK_SOURCE_GENERATOR "")
 configure_file(${win}/CPackOptions.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/CPackOptions.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/CPackOptions.cmake)
 
+# The installer: per user by default, for all users as a choice; which
+# folders each uses is the script's business (windows/NSIS.template.in).
+# CMake's own script installs only for all users, with administrator rights,
+# and offers no variable to change that, so CPack takes ours, found first on
+# CMAKE_MODULE_PATH.
 set(CPACK_PACKAGE_INSTALL_DIRECTORY petcalc)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY petcalc)
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME "Калькулятор прокачки пета")
 set(CPACK_NSIS_DISPLAY_NAME "Калькулятор прокачки пета")
+# The long Russian name takes three lines in the pages' titles.
+set(CPACK_NSIS_WELCOME_TITLE_3LINES ON)
+set(CPACK_NSIS_FINISH_TITLE_3LINES ON)
+set(CPACK_NSIS_BRANDING_TEXT "Калькулятор прокачки пета ${PROJECT_VERSION}")
 set(CPACK_NSIS_MUI_ICON ${PETCALC_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${PETCALC_ICO})
+# The program: the Start-menu entry's target and the icon in Settings > Apps.
 set(CPACK_NSIS_INSTALLED_ICON_NAME petcalc.exe)
-set(CPACK_PACKAGE_EXECUTABLES petcalc "Калькулятор прокачки пета")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_MUI_FINISHPAGE_RUN petcalc.exe)
@@ -104,15 +83,6 @@ configure_file(${win}/install-table.nsh.in ${CMAKE_CURRENT_BINARY_DIR}/install-t
 configure_file(${win}/uninstall-table.nsh.in ${CMAKE_CURRENT_BINARY_DIR}/uninstall-table.nsh @ONLY)
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!include \\\"${CMAKE_CURRENT_BINARY_DIR}/install-table.nsh\\\"")
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!include \\\"${CMAKE_CURRENT_BINARY_DIR}/uninstall-table.nsh\\\"")
-
-# CMake's installer script, made a 64-bit installer (for the 64-bit program;
-# it also runs under a 64-bit-only Wine) and so a Unicode one, for the
-# Russian names.
-file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in template)
-string(REPLACE "@CPACK_NSIS_DEFINES@" "  Target amd64-unicode\n@CPACK_NSIS_DEFINES@" template "${template}")
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/nsis/NSIS.template.in "${template}")
-file(COPY ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.InstallOptions.ini.in
-    DESTINATION ${CMAKE_CURRENT_BINARY_DIR}/nsis)
-list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_BINARY_DIR}/nsis)
+list(PREPEND CMAKE_MODULE_PATH ${win})
 
 include(CPack)

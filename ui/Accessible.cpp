@@ -1,14 +1,167 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Accessible.h"
 
+#include "SpinEdit.h"
+
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
+#include <QLineEdit>
 
 namespace accessible {
 namespace {
+
+// The text of a one-line editor, for a plain field and for a spin field's
+// editor alike, read through QLineEdit's public interface.
+//
+// This replaces Qt 6.4's own line edit interface for one reason: that one
+// reports each character as a run of text attributes that ends where it
+// starts (offset..offset). Orca splits a line into runs to pick a voice per
+// language, joins those empty runs into one that stops before the last
+// character, and so reads a field holding "1640" as "164". The text here is
+// one run from its first character to its end.
+class LineText : public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
+  public:
+    explicit LineText(QLineEdit *edit) : m_edit(edit) {}
+
+    void selection(int index, int *startOffset, int *endOffset) const override {
+        *startOffset = *endOffset = 0;
+        if (index == 0 && m_edit->hasSelectedText()) {
+            *startOffset = m_edit->selectionStart();
+            *endOffset = m_edit->selectionEnd();
+        }
+    }
+    int selectionCount() const override { return m_edit->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int index) override {
+        if (index == 0)
+            m_edit->deselect();
+    }
+    void setSelection(int index, int startOffset, int endOffset) override {
+        if (index == 0)
+            m_edit->setSelection(startOffset, endOffset - startOffset);
+    }
+    int cursorPosition() const override { return m_edit->cursorPosition(); }
+    void setCursorPosition(int position) override { m_edit->setCursorPosition(position); }
+    QString text(int startOffset, int endOffset) const override {
+        return m_edit->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(m_edit->text().size()); }
+    QRect characterRect(int offset) const override {
+        const QString text = m_edit->text();
+        if (offset < 0 || offset >= text.size())
+            return {};
+        // Measured from the cursor, whose rectangle already allows for the
+        // frame, the margins and the scrolled part of the text.
+        const QRect cursor = m_edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QFontMetrics metrics = m_edit->fontMetrics();
+        const int x = cursor.x() + metrics.horizontalAdvance(text.left(offset)) -
+                      metrics.horizontalAdvance(text.left(m_edit->cursorPosition()));
+        return {m_edit->mapToGlobal(QPoint(x, cursor.y())),
+                QSize(metrics.horizontalAdvance(text.at(offset)), cursor.height())};
+    }
+    int offsetAtPoint(const QPoint &point) const override {
+        return m_edit->cursorPositionAt(m_edit->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int, int endIndex) override { m_edit->setCursorPosition(endIndex); }
+    QString attributes(int offset, int *startOffset, int *endOffset) const override {
+        const int count = characterCount();
+        if (offset < 0 || offset > count) {
+            *startOffset = *endOffset = -1;
+            return {};
+        }
+        *startOffset = 0;
+        *endOffset = count;
+        return {};
+    }
+
+    void deleteText(int startOffset, int endOffset) override {
+        replaceText(startOffset, endOffset, {});
+    }
+    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString &text) override {
+        if (m_edit->isReadOnly())
+            return;
+        m_edit->setText(m_edit->text().replace(startOffset, endOffset - startOffset, text));
+    }
+
+  protected:
+    void *castText(QAccessible::InterfaceType type) {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        return nullptr;
+    }
+
+    QLineEdit *m_edit;
+};
+
+// A widget whose text is that of a one-line editor: the editor itself, or
+// the spin field around it.
+class LineField : public QAccessibleWidget, public LineText {
+  public:
+    LineField(QWidget *widget, QAccessible::Role role, QLineEdit *edit)
+        : QAccessibleWidget(widget, role), LineText(edit) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        if (void *text = castText(type))
+            return text;
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text type) const override {
+        if (type == QAccessible::Value)
+            return m_edit->text();
+        return QAccessibleWidget::text(type);
+    }
+};
+
+class TextField : public LineField {
+  public:
+    explicit TextField(QLineEdit *edit) : LineField(edit, QAccessible::EditableText, edit) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = m_edit->isReadOnly();
+        state.editable = !m_edit->isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+};
+
+// A level field: its editor's text, and as its value the integer that text
+// holds. An emptied field has no value; Qt 6.4's AT-SPI bridge can only send
+// a number and turns "no value" into 0, so a screen reader that reads a spin
+// button's text first and its value only when the text is empty may still
+// say 0 there, but never a level that is not in the field.
+class SpinField : public LineField, public QAccessibleValueInterface {
+  public:
+    explicit SpinField(SpinEdit *spin) : LineField(spin, QAccessible::SpinBox, spin->edit()) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return LineField::interface_cast(type);
+    }
+
+    QVariant currentValue() const override {
+        const auto number = spin()->number();
+        return number ? QVariant(*number) : QVariant();
+    }
+    void setCurrentValue(const QVariant &value) override { spin()->setValue(value.toLongLong()); }
+    QVariant maximumValue() const override { return spin()->maxValue(); }
+    QVariant minimumValue() const override { return spin()->minValue(); }
+    QVariant minimumStepSize() const override { return spin()->singleStep(); }
+
+  private:
+    SpinEdit *spin() const { return static_cast<SpinEdit *>(object()); }
+};
 
 // Qt names a combo box on Linux by its selected item and leaves its purpose
 // to the label relation; a screen reader that reads the name hears "0 (+0%)".
@@ -78,8 +231,10 @@ class NamedComboBox : public QAccessibleWidget, public QAccessibleTextInterface 
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint &) const override { return -1; }
     void scrollToSubstring(int, int) override {}
+    // One run over the whole item, as in LineText.
     QString attributes(int, int *startOffset, int *endOffset) const override {
-        *startOffset = *endOffset = 0;
+        *startOffset = 0;
+        *endOffset = characterCount();
         return {};
     }
 
@@ -99,6 +254,62 @@ class ItemTextWatcher : public QObject {
     }
 };
 
+class FocusSelectionQuieter : public QObject {
+  public:
+    FocusSelectionQuieter(QWidget &focusTarget, QLineEdit &edit)
+        : QObject(&focusTarget), m_edit(&edit) {
+        focusTarget.installEventFilter(this);
+    }
+
+    // Runs before the editor's own focus handling, which then finds the
+    // selection as it would have made it and changes nothing.
+    bool eventFilter(QObject *, QEvent *event) override {
+        const bool in = event->type() == QEvent::FocusIn;
+        if (!in && event->type() != QEvent::FocusOut)
+            return false;
+        // A widget being destroyed gives up the focus after its editor part is
+        // gone; it is then a QLineEdit no more.
+        auto *edit = qobject_cast<QLineEdit *>(m_edit.data());
+        if (!edit)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        const bool tab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+        if (in && (tab || reason == Qt::ShortcutFocusReason) && !edit->hasSelectedText()) {
+            // A spin field selects its text from the end back, the caret at
+            // the start; the editor alone, forward.
+            auto *spin = qobject_cast<QAbstractSpinBox *>(parent());
+            silently(*edit, [edit, spin, tab] {
+                if (spin && tab)
+                    spin->selectAll();
+                else
+                    edit->selectAll();
+            });
+        } else if (!in && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                   edit->hasSelectedText()) {
+            silently(*edit, [edit] { edit->deselect(); });
+        }
+        return false;
+    }
+
+  private:
+    // QLineEdit tells a screen reader of a selection change when the text
+    // control it keeps inside (a Qt-internal QObject child) signals one; with
+    // that control's signals held, the change is made quietly, and the
+    // repaint it would have asked for is asked for here. Should a later Qt
+    // keep no such child, the changes are simply told as before.
+    template <class Change> static void silently(QLineEdit &edit, Change change) {
+        QObject *control = nullptr;
+        for (QObject *child : edit.children())
+            if (child->inherits("QWidgetLineControl"))
+                control = child;
+        const QSignalBlocker hold(control);
+        change();
+        edit.update();
+    }
+
+    QPointer<QWidget> m_edit;
+};
+
 // Marks the widget that Announcer shows.
 constexpr char kNotification[] = "petcalcNotification";
 
@@ -106,6 +317,13 @@ QAccessibleInterface *factory(const QString &className, QObject *object) {
     if (!object || !object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
+    if (className == QLatin1String("SpinEdit"))
+        return new SpinField(static_cast<SpinEdit *>(widget));
+    // A spin field's own editor keeps Qt's plain interface: the spin field
+    // reads its text and speaks for it.
+    if (className == QLatin1String("QLineEdit") &&
+        !qobject_cast<QAbstractSpinBox *>(widget->parentWidget()))
+        return new TextField(static_cast<QLineEdit *>(widget));
     if (className == QLatin1String("QComboBox")) {
         // Only once a screen reader or a test asks for the box.
         auto *box = static_cast<QComboBox *>(widget);
@@ -133,6 +351,10 @@ void Install() {
         return true;
     }();
     (void)installed;
+}
+
+void QuietFocusSelection(QWidget &focusTarget, QLineEdit &edit) {
+    new FocusSelectionQuieter(focusTarget, edit);
 }
 
 Announcer::Announcer(QWidget &parent) : m_notification(new QWidget(&parent)) {

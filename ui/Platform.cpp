@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform.h"
 
-#include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QWidget>
@@ -41,7 +40,7 @@ QIcon WindowIcon() {
 }
 
 QString QtTranslationsFolder() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+    return QStringLiteral(":/petcalc/translations");
 }
 
 namespace {

@@ -34,7 +34,7 @@ void UseFormFont(QWidget &form);
 QIcon WindowIcon();
 
 // Where Qt's own translations lie: Qt's folder for them on Linux, the
-// translations folder beside the program on Windows.
+// program's resources on Windows.
 QString QtTranslationsFolder();
 
 // The first character of the decimal separator in the user's regional

@@ -35,9 +35,12 @@ SpinEdit::SpinEdit(QWidget *parent) : QAbstractSpinBox(parent) {
 
 void SpinEdit::forwardTextChange() {
     // QAbstractSpinBox announces only the values it keeps itself; ours lives in
-    // the text.
-    QAccessibleValueChangeEvent event(this, value());
-    QAccessible::updateAccessibility(&event);
+    // the text. A text without an integer has no value to tell: the fallback
+    // minimum would be a number that is not in the field.
+    if (const auto current = number()) {
+        QAccessibleValueChangeEvent event(this, *current);
+        QAccessible::updateAccessibility(&event);
+    }
     emit textChanged();
 }
 
@@ -48,9 +51,13 @@ void SpinEdit::setMaxValue(int max) {
     m_max = max;
 }
 
-std::int32_t SpinEdit::value() const {
+std::optional<std::int32_t> SpinEdit::number() const {
     const auto read = levelling::StrToInt(text().toStdString());
-    return read.ok() ? read.value() : m_min;
+    return read.ok() ? std::optional(read.value()) : std::nullopt;
+}
+
+std::int32_t SpinEdit::value() const {
+    return number().value_or(m_min);
 }
 
 void SpinEdit::setValue(std::int64_t value) {

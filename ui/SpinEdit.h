@@ -8,25 +8,21 @@
 // the user moves the focus to another control of the same window, before the
 // field clamps its own value.
 //
-// The range and the step are also published under QSpinBox's property names,
-// which are the ones Qt's accessibility reads for a screen reader; every change
-// of the text tells the screen reader the new value.
+// A screen reader reads the field through accessible::Install's interface:
+// its text, and as its value the integer the text holds, if any; every
+// change of the text that leaves an integer in it tells the new value.
 #pragma once
 
 #include <QAbstractSpinBox>
 
 #include <cstdint>
+#include <optional>
 
 class SpinEdit : public QAbstractSpinBox {
     Q_OBJECT
     Q_PROPERTY(int minValue READ minValue WRITE setMinValue)
     Q_PROPERTY(int maxValue READ maxValue WRITE setMaxValue)
     Q_PROPERTY(int value READ value WRITE setValue)
-    Q_PROPERTY(int minimum READ minValue)
-    Q_PROPERTY(int maximum READ maxValue)
-    // The arrows' step; Qt 6.4's accessibility asks for it as "stepSize".
-    Q_PROPERTY(int singleStep READ singleStep CONSTANT)
-    Q_PROPERTY(int stepSize READ singleStep CONSTANT)
 
   public:
     explicit SpinEdit(QWidget *parent = nullptr);
@@ -38,10 +34,16 @@ class SpinEdit : public QAbstractSpinBox {
     int singleStep() const { return 1; }
 
     std::int32_t value() const;
+    // The integer the text holds; none for an empty text or one that is not
+    // an integer, where value() falls back to minValue().
+    std::optional<std::int32_t> number() const;
     void setValue(std::int64_t value);
 
     // Writes the text; nothing happens when it is the same text.
     void setText(const QString &text);
+
+    // The editor inside, for the accessible interface.
+    QLineEdit *edit() const { return lineEdit(); }
 
     // The one character, besides digits and signs, that typing lets through.
     void setDecimalSeparator(const QString &separator) { m_separator = separator; }

@@ -9,6 +9,7 @@
 #include "Unit2.h"
 #include "ui_Unit1.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -33,6 +34,8 @@ TForm1::TForm1(const std::filesystem::path &iniPath, QWidget *parent)
     // The report is read-only and drawn on the window's colour.
     m_ui->result->viewport()->setBackgroundRole(QPalette::Window);
     m_reportAnnouncer = std::make_unique<accessible::Announcer>(*m_ui->Panel1);
+    // The skill list's open list is the list of skills.
+    m_ui->skill->view()->setAccessibleName(m_ui->skill->accessibleName());
 
     for (const levelling::SpinRange &range : levelling::kSpinRanges) {
         spin(range.field)->setMinValue(range.min);
@@ -51,8 +54,11 @@ TForm1::TForm1(const std::filesystem::path &iniPath, QWidget *parent)
         if (SpinEdit *const *spinField = std::get_if<SpinEdit *>(&widget)) {
             connect(*spinField, &SpinEdit::textChanged, this, changed);
             connect(*spinField, &SpinEdit::exited, this, [this, field] { leaveField(field); });
+            accessible::QuietFocusSelection(**spinField, *(*spinField)->edit());
         } else {
-            connect(std::get<QLineEdit *>(widget), &QLineEdit::textChanged, this, changed);
+            auto *edit = std::get<QLineEdit *>(widget);
+            connect(edit, &QLineEdit::textChanged, this, changed);
+            accessible::QuietFocusSelection(*edit, *edit);
         }
     }
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
@@ -67,12 +73,27 @@ void TForm1::setUpKeyboard() {
     m_ui->Button1->installEventFilter(this);
     // F10 opens the menu, as in other desktop programs; Alt still enters it.
     auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(menuKey, &QShortcut::activated, this,
-            [this] { m_ui->menu->setActiveAction(m_ui->N1->menuAction()); });
+    connect(menuKey, &QShortcut::activated, this, &TForm1::openMenuByKey);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now && now->window() == this && now != m_ui->menu)
             m_lastFocus = now;
     });
+}
+
+void TForm1::openMenuByKey() {
+    // Opening the menu alone leaves the menu bar out of its keyboard mode:
+    // Right would highlight "Описание" without taking the focus, and Enter
+    // would go to the field. QMenuBar keeps that mode to itself and enters it
+    // on an Alt tap, so F10 taps Alt first, as the keyboard would; not when
+    // the menu bar is in that mode already, which a tap would end.
+    if (!m_ui->menu->hasFocus()) {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(target, &altDown);
+        QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &altUp);
+    }
+    m_ui->menu->setActiveAction(m_ui->N1->menuAction());
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {

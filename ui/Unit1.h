@@ -75,6 +75,7 @@ class TForm1 : public QMainWindow, public levelling::Controls {
     void leaveField(levelling::Field field);
     void takeDecimalSeparator();
     void setUpKeyboard();
+    void openMenuByKey();
     // The control behind each field: a spin field or a plain edit.
     std::variant<SpinEdit *, QLineEdit *> control(levelling::Field field) const;
     // For the spin fields only; any other field is a programming error, which

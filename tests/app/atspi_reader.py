@@ -2,11 +2,14 @@
 """Reads the running calculator through AT-SPI, as a screen reader does.
 
 First the accessible tree: the name, role and labelling label of every input
-and output, the level fields' range, the skill list's item, and no container
-that a screen reader would read as a control. Then the window is driven with
-the keyboard (xdotool) through a whole request while the events a screen
-reader listens to are recorded: focus moves, value changes, new text, and the
-report's notification. Prints what it found for each control and exits
+and output, the level fields' range, the skill list's item and that it makes
+no claim to be editable, the names of the menu bar and its menu and of the
+skill list's list, and no container that a screen reader would read as a
+control. Then the window is driven with the keyboard (xdotool) through a whole
+request while the events a screen reader listens to are recorded: focus
+moves, value changes, new text, and the report's notification. Each field
+that gets the focus is read there as a screen reader reads it, and the menu
+is reached by F10 and by Alt. Prints what it found for each control and exits
 non-zero on any mismatch.
 
 atspi_reader.py WINDOW_TITLE X_WINDOW_ID
@@ -123,7 +126,18 @@ def read_tree(window):
             shown = obj.queryText().getText(0, -1)
             line += f", shows {shown!r}"
             check(shown == "0 (+0%)", f"the skill list shows {shown!r}")
+            # It cannot be typed into, so it must not say it can.
+            editable = obj.getState().contains(pyatspi.STATE_EDITABLE)
+            check(not editable and "EditableText" not in pyatspi.listInterfaces(obj),
+                  f"the skill list claims to be editable: {pyatspi.listInterfaces(obj)}")
+            lists = [child.name for child in obj if child.getRoleName() == "list"]
+            check(lists == [name], f"the skill list's list is named {lists}")
         print(line)
+
+    menus = [(obj.getRoleName(), obj.name) for obj in walk(window)
+             if obj.getRoleName() in ("menu bar", "popup menu")]
+    check(sorted(menus) == [("menu bar", "Главное меню"), ("popup menu", "Меню")],
+          f"the menu bar and its menu are named {menus}")
 
     roles = [obj.getRoleName() for obj in walk(window)]
     check("layered pane" not in roles, "a page stack is read as a layered pane")
@@ -139,12 +153,36 @@ def read_tree(window):
 heard = []
 
 
+# What each field that got the focus held then, and the line at its caret as
+# a screen reader reads it: (name, text, selection, line read).
+readings = []
+
+
+def line_as_read(text):
+    """The line at the caret, read as Orca reads it: the line that holds the
+    caret's character (the last one when the caret is at the end), spoken run
+    by run of its text attributes; a character outside every run is lost."""
+    count = text.characterCount
+    at = max(0, min(text.caretOffset, count - 1))
+    line, start, end = text.getTextAtOffset(at, pyatspi.TEXT_BOUNDARY_LINE_START)
+    covered, offset = set(), start
+    while offset < end:
+        _, run_start, run_end = text.getAttributeRun(offset, False)
+        covered.update(range(max(run_start, offset), run_end))
+        offset = max(run_end, offset + 1)
+    return "".join(c for i, c in enumerate(line, start) if i in covered)
+
+
 def listen(event):
     try:
         source = (event.source.getRoleName(), event.source.name)
     except Exception:  # the source went away
         source = ("", "")
     heard.append((event.type, source, event.detail1, str(event.any_data)))
+    if event.type.startswith("focus:") and source[0] in ("text", "spin button"):
+        text = event.source.queryText()
+        selections = [tuple(text.getSelection(i)) for i in range(text.getNSelections())]
+        readings.append((source[1], text.getText(0, -1), selections, line_as_read(text)))
 
 
 def keys(*names):
@@ -187,7 +225,11 @@ def drive():
         step("enter", "Return")
         time.sleep(1)
         step("f10", "F10")
-        step("menu closed", "Escape")
+        step("f10 description", "Right", "Return")
+        step("f10 description closed", "Escape", "activate")
+        # Back round to the pet level, whose text is then deleted; the field
+        # keeps the focus, as leaving it empty would bring up a warning.
+        step("emptied level", "Tab", "ctrl+a", "BackSpace")
         time.sleep(0.5)
     finally:
         GLib.idle_add(pyatspi.Registry.stop)
@@ -218,7 +260,8 @@ def check_events(window):
                    and e[1] == ("spin button", "Уровень пета")]
         check(len(changes) >= count, f"{mark}: no value change of the pet level")
     pet_level = find(window, "Уровень пета", "spin button")
-    check(value_of(pet_level)[0] == 10, f"the pet level reads {value_of(pet_level)[0]:g}")
+    desired = value_of(find(window, "Желаемый уровень пета", "spin button"))[0]
+    check(desired == 20, f"the desired pet level reads {desired:g}")
 
     items = [data for kind, source, _, data in segment("skill")
              if kind == "object:text-changed:insert" and source == ("combo box", "Разведение Существ")]
@@ -238,13 +281,50 @@ def check_events(window):
             if kind in ("focus:", "object:state-changed:showing") and detail in (0, 1)]
     check(any(role in ("menu", "popup menu", "menu item") for role, _ in menu),
           f"F10 opened no menu: {menu}")
+    # F10 leads on to "Описание" as Alt does.
+    check(("text", "Описание программы") in focused("f10 description"),
+          f"F10, Right, Enter: focus {focused('f10 description')}")
+    check(focused("f10 description closed")[-1:] == [("push button", "Рассчитать")],
+          f"closing the description opened by F10: focus {focused('f10 description closed')}")
+
+    # Read on arrival, with its whole text selected, each field speaks all of
+    # its text.
+    print("The line at the caret of each field on arrival:")
+    for name, text, selections, read in readings:
+        print(f"  {name!r}: {text!r}, selected {selections}, read {read!r}")
+        if text and selections == [(0, len(text))]:
+            check(read == text, f"{name!r} holding {text!r} is read {read!r}")
+    # Tab selects a field's text and leaving drops the selection; the focus
+    # move tells that, and a selection event of its own would have Orca speak
+    # the text once more before the field, and "Текст не выделен" after it.
+    told = [source for kind, source, _, _ in segment("to the desired level")
+            if kind == "object:text-selection-changed"]
+    check(not told, f"Tab through the fields told selection changes of {told}")
+    arrived = {name for name, text, selections, _ in readings
+               if text and selections == [(0, len(text))]}
+    for name in ("Уровень пета", "Опыт пета", "Уровень перса", "Опыт желаемого уровня",
+                 "Желаемый уровень пета", "Опыт в час"):
+        check(name in arrived, f"{name!r} was never reached with its whole text selected")
+
+    # An emptied level field holds no number, so it tells none: no value
+    # change, and no level as its value. AT-SPI has no "no value"; Qt's bridge
+    # sends a value it cannot convert as 0, below every level.
+    emptied = [e for e in segment("emptied level")
+               if e[0] == "object:property-change:accessible-value"
+               and e[1] == ("spin button", "Уровень пета")]
+    check(not emptied, f"the emptied pet level told a value: {emptied}")
+    text = pet_level.queryText().getText(0, -1)
+    current, low, _, _ = value_of(pet_level)
+    check(text == "" and current < low,
+          f"the emptied pet level holds {text!r} and tells the value {current:g}")
 
 
 def main():
     window = main_window()
     read_tree(window)
     for kind in ("focus:", "object:property-change:accessible-value",
-                 "object:text-changed:insert", "object:state-changed:showing"):
+                 "object:text-changed:insert", "object:state-changed:showing",
+                 "object:text-selection-changed"):
         pyatspi.Registry.registerEventListener(listen, kind)
     threading.Thread(target=drive, daemon=True).start()
     pyatspi.Registry.start()

@@ -58,8 +58,9 @@ EOF
 # status, out (stdout and stderr) and log (what the stand-ins recorded).
 run_dev() {
     local dir="$work/$1"
-    mkdir -p "$dir/checkout"
+    mkdir -p "$dir/checkout/tools"
     cp "$source/dev" "$dir/checkout/dev"
+    cp "$source/tools/install-missing.sh" "$dir/checkout/tools/"
     fake_system "$dir/bin" "$2" "$3"
     : >"$work/log"
     status=0

@@ -35,6 +35,8 @@ class AccessibilityTest : public QObject {
     void everyInputAndOutputIsNamed();
     void levelFieldsTellTheirRange_data();
     void levelFieldsTellTheirRange();
+    void levelFieldValueIsTheNumberInIt_data();
+    void levelFieldValueIsTheNumberInIt();
     void skillListReadsItsItem();
     void containersAreNotReadAsControls();
 
@@ -152,6 +154,24 @@ void AccessibilityTest::levelFieldsTellTheirRange() {
     QCOMPARE(range->currentValue().toInt(), value);
 }
 
+void AccessibilityTest::levelFieldValueIsTheNumberInIt_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("value"); // none when the text holds no integer
+    QTest::newRow("a level") << "12" << QVariant(12);
+    QTest::newRow("above the range, not yet clamped") << "200" << QVariant(200);
+    QTest::newRow("emptied") << "" << QVariant();
+    QTest::newRow("not a number") << "1.5" << QVariant();
+}
+
+void AccessibilityTest::levelFieldValueIsTheNumberInIt() {
+    QFETCH(QString, typed);
+    QFETCH(QVariant, value);
+    typeOver(typed);
+    QAccessibleInterface *field = accessible("pet_level");
+    QCOMPARE(field->valueInterface()->currentValue(), value);
+    QCOMPARE(field->text(QAccessible::Value), typed);
+}
+
 void AccessibilityTest::skillListReadsItsItem() {
     auto *skill = child<QComboBox>("skill");
     skill->setCurrentIndex(3);
@@ -159,6 +179,11 @@ void AccessibilityTest::skillListReadsItsItem() {
     QVERIFY(text);
     QCOMPARE(text->text(0, text->characterCount()), "3 (+15%)");
     QCOMPARE(accessible("skill")->text(QAccessible::Value), "3 (+15%)");
+    // Its open list is named after it.
+    QAccessibleInterface *list = accessible("skill")->child(0);
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->text(QAccessible::Name), "Разведение Существ");
 }
 
 void AccessibilityTest::containersAreNotReadAsControls() {

@@ -141,13 +141,15 @@ void KeyboardTest::menuKeysEnterTheMenuBar() {
 }
 
 void KeyboardTest::descriptionGivesTheFocusBack_data() {
-    QTest::addColumn<bool>("byKeyboard");
-    QTest::newRow("chosen with Alt, Right and Return") << true;
-    QTest::newRow("clicked in the menu bar") << false;
+    // The key that enters the menu, or none for a click in the menu bar.
+    QTest::addColumn<int>("menuKey");
+    QTest::newRow("chosen with Alt, Right and Return") << int(Qt::Key_Alt);
+    QTest::newRow("chosen with F10, Right and Return") << int(Qt::Key_F10);
+    QTest::newRow("clicked in the menu bar") << 0;
 }
 
 void KeyboardTest::descriptionGivesTheFocusBack() {
-    QFETCH(bool, byKeyboard);
+    QFETCH(int, menuKey);
     auto *field = child<SpinEdit>("pet_level_future");
     clickInto(field);
     QTRY_COMPARE(QApplication::focusWidget(), field);
@@ -162,12 +164,19 @@ void KeyboardTest::descriptionGivesTheFocusBack() {
     });
     closer.start(10);
     auto *bar = child<QMenuBar>("menu");
-    if (byKeyboard) {
-        QTest::keyClick(field, Qt::Key_Alt);
-        QTRY_COMPARE(QApplication::focusWidget(), bar);
-        QTest::keyClick(bar, Qt::Key_Right);
+    if (menuKey) {
+        // Each key goes where the keyboard sends it: to an open menu, else to
+        // the focus.
+        const auto press = [](Qt::Key key) {
+            QWidget *popup = QApplication::activePopupWidget();
+            QTest::keyClick(popup ? popup : QApplication::focusWidget(), key);
+        };
+        press(Qt::Key(menuKey));
+        QTRY_VERIFY(bar->activeAction());
+        press(Qt::Key_Right);
         QTRY_COMPARE(bar->activeAction(), child<QAction>("N6"));
-        QTest::keyClick(bar, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), bar);
+        press(Qt::Key_Return);
     } else {
         QTest::mouseClick(bar, Qt::LeftButton, {},
                           bar->actionGeometry(child<QAction>("N6")).center());

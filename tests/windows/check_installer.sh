@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The NSIS installer, run silently under Wine: it installs the program with
-# the example table beside it and a Start-menu entry, and the installed
-# program starts and closes from its menu with status 0. Installing again
-# keeps a table the user has edited, and so does uninstalling; an unchanged
-# table goes with the program.
+# The NSIS installer, run silently under Wine, per user (the default) and for
+# all users (/AllUsers). Each mode puts the program with the example table
+# into its own folder, its Start-menu entry and its entry in Settings > Apps
+# (the Uninstall key, under HKCU resp. HKLM), and nothing of the other mode's.
+# Installing again keeps a table the user has edited, and so does
+# uninstalling; an unchanged table goes with the rest. The per-user install
+# leaves nothing outside the user's profile and the installed program starts
+# and closes from its menu with status 0.
+#
+# Needing no administrator rights is shown by the manifests: the installer
+# and its uninstaller ask Windows for the caller's own rights (asInvoker).
+# Wine gives every process an administrator's token and enforces no ACLs, so
+# a run here cannot show it; the per-user install's writes can be, and are.
 #
 # check_installer.sh INSTALLER EXAMPLE_TABLE WINE_PREFIX
 set -euo pipefail
@@ -16,28 +24,130 @@ fi
 installer=$(realpath "$1") example=$(realpath "$2") prefix=$(realpath -m "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 title="Калькулятор прокачки пета"
+key='Software\Microsoft\Windows\CurrentVersion\Uninstall\petcalc'
 unset WINEPATH QT_QPA_PLATFORM
-run() { "$here/wine-run.sh" "$prefix" "" "$@"; }
-
-# A Wine server still running (a test before this one) would put the
-# windows on its own display: wait for it to end.
-WINEPREFIX=$prefix wineserver -w || true
-folder='C:\petcalc-installer-test'
-unix=$prefix/drive_c/petcalc-installer-test
-rm -rf "$unix"
+run() { "$here/wine-run.sh" "$prefix" "$@"; }
+# The programs an uninstaller starts outlive it; so does the Wine server,
+# which writes the registry files when it ends.
+settle() { WINEPREFIX=$prefix wineserver -w || true; }
 fail() { echo "$*" >&2; exit 1; }
 
-run "$installer" /S "/D=$folder"
-for file in petcalc.exe Qt6Core.dll platforms/qwindows.dll README.txt Uninstall.exe; do
-    [ -f "$unix/$file" ] || fail "not installed: $file"
+settle
+drive=$prefix/drive_c
+# A folder of the user's environment (%NAME%), as a path here.
+folder_of() {
+    realpath -m "$(WINEPREFIX=$prefix winepath -u "$(run cmd /c echo "%$1%" | tr -d '\r')" 2>/dev/null)"
+}
+profile=$(folder_of USERPROFILE)
+declare -A folder=([CurrentUser]=$(folder_of LOCALAPPDATA)/Programs/petcalc
+    [AllUsers]=$(folder_of ProgramFiles)/petcalc)
+declare -A menu=([CurrentUser]="$(folder_of APPDATA)/Microsoft/Windows/Start Menu/Programs"
+    [AllUsers]="$(folder_of ProgramData)/Microsoft/Windows/Start Menu/Programs")
+declare -A hive=([CurrentUser]=HKCU [AllUsers]=HKLM)
+declare -A other=([CurrentUser]=AllUsers [AllUsers]=CurrentUser)
+
+# A value of the Uninstall key in HIVE, or nothing when there is none.
+uninstall_value() {
+    run reg query "$1\\$key" /v "$2" 2>/dev/null | tr -d '\r' |
+        sed -n "s/^ *$2 *REG_[A-Z]* *//p"
+}
+
+# Runs the quiet uninstall command the mode registered for Settings > Apps.
+uninstall() {
+    local command program arguments
+    command=$(uninstall_value "${hive[$1]}" QuietUninstallString)
+    [ -n "$command" ] || fail "$1: no QuietUninstallString under ${hive[$1]}"
+    program=${command#\"}
+    program=${program%%\"*}
+    read -r -a arguments <<<"${command#\"$program\"}"
+    run "$program" "${arguments[@]}"
+    settle
+}
+
+# Removes what an earlier, failed run may have left.
+for mode in CurrentUser AllUsers; do
+    run reg delete "${hive[$mode]}\\$key" /f >/dev/null 2>&1 || true
+    rm -rf "${folder[$mode]}" "${menu[$mode]}/$title.lnk"
 done
-cmp -s "$unix/exp.ini" "$example" || fail "the example table is not beside the program"
-entry=$(find "$prefix/drive_c" -path '*Start Menu*' -name "$title.lnk" | head -n 1)
-[ -n "$entry" ] || fail "no Start-menu entry"
-echo "installed, with the Start-menu entry $entry"
+settle
+
+grep -aq 'requestedExecutionLevel level="asInvoker"' "$installer" ||
+    fail "the installer's manifest asks for more than the user's own rights"
+
+# install MODE [SWITCH]
+install() {
+    run "$installer" /S ${2:+"$2"}
+    settle
+}
+
+# Everything a mode installs is where that mode puts it, and nothing is
+# where the other mode would put it.
+check_installed() {
+    local mode=$1 dir=${folder[$1]} wanted
+    for file in petcalc.exe README.txt Uninstall.exe; do
+        [ -f "$dir/$file" ] || fail "$mode: $file not in $dir"
+    done
+    [ -n "$(ls "$dir/licenses")" ] || fail "$mode: no licences in $dir"
+    cmp -s "$dir/exp.ini" "$example" || fail "$mode: the example table is not beside the program"
+    [ -f "${menu[$mode]}/$title.lnk" ] || fail "$mode: no Start-menu entry in ${menu[$mode]}"
+    grep -aq 'requestedExecutionLevel level="asInvoker"' "$dir/Uninstall.exe" ||
+        fail "$mode: the uninstaller's manifest asks for more than the user's own rights"
+    wanted=$(WINEPREFIX=$prefix winepath -w "$dir" 2>/dev/null)
+    [ "$(uninstall_value "${hive[$mode]}" InstallLocation)" = "$wanted" ] ||
+        fail "$mode: the Uninstall key under ${hive[$mode]} does not name $wanted"
+    [ -z "$(uninstall_value "${hive[${other[$mode]}]}" InstallLocation)" ] ||
+        fail "$mode: an Uninstall key under ${hive[${other[$mode]}]}"
+    [ ! -e "${folder[${other[$mode]}]}" ] || fail "$mode: installed into ${folder[${other[$mode]}]}"
+    [ ! -e "${menu[${other[$mode]}]}/$title.lnk" ] || fail "$mode: the other mode's Start-menu entry"
+    echo "$mode: installed into $dir, Start-menu entry and Uninstall key under ${hive[$mode]}"
+}
+
+# An edited table survives installing again and uninstalling, which removes
+# everything else; an unchanged table goes with the folder.
+check_table_rules() {
+    local mode=$1 switch=${2:-} dir=${folder[$1]} edited
+    # Edited from Windows, as the user would with Notepad.
+    (cd "$dir" && run cmd /c 'echo 151=1>>exp.ini')
+    edited=$(cat "$dir/exp.ini")
+    cmp -s "$dir/exp.ini" "$example" && fail "$mode: the table could not be edited"
+    install "$mode" $switch
+    [ "$(cat "$dir/exp.ini")" = "$edited" ] || fail "$mode: installing again replaced the edited table"
+    uninstall "$mode"
+    [ "$(ls -A "$dir")" = exp.ini ] ||
+        fail "$mode: after uninstalling, $dir holds $(ls -A "$dir" | tr '\n' ' ')"
+    [ "$(cat "$dir/exp.ini")" = "$edited" ] || fail "$mode: the uninstaller removed the edited table"
+    [ ! -e "${menu[$mode]}/$title.lnk" ] || fail "$mode: the uninstaller left the Start-menu entry"
+    [ -z "$(uninstall_value "${hive[$mode]}" InstallLocation)" ] ||
+        fail "$mode: the uninstaller left the Uninstall key"
+    echo "$mode: an edited table survives installing again and uninstalling"
+
+    rm -rf "$dir"
+    install "$mode" $switch
+    uninstall "$mode"
+    [ ! -e "$dir" ] || fail "$mode: the uninstaller left $dir: $(ls -A "$dir" | tr '\n' ' ')"
+    echo "$mode: the unchanged table goes, and with it the folder"
+}
+
+# Per user, by default: nothing outside the user's profile (the installer's
+# temporary files go to the profile's Temp), nothing in HKLM. The change time
+# shows every file written, also one whose time NSIS sets from the package.
+outside_profile() { find "$drive" -not -path "$profile/*" -printf '%p %s %C@\n' | sort; }
+before=$(outside_profile)
+install CurrentUser
+check_installed CurrentUser
+outside=$(comm -13 <(echo "$before") <(outside_profile))
+[ -z "$outside" ] || fail "the per-user install wrote outside the user's profile: $outside"
+grep -qi petcalc "$prefix/system.reg" && fail "the per-user install wrote to HKLM"
+echo "CurrentUser: nothing written outside the user's profile nor to HKLM"
+
+# The README as every Notepad reads it: UTF-8 with a byte order mark, CRLF.
+readme=${folder[CurrentUser]}/README.txt
+[ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "README.txt has no UTF-8 byte order mark"
+grep -qv $'\r$' "$readme" && fail "README.txt has lines that do not end in CRLF"
+echo "README.txt: UTF-8 with a byte order mark, CRLF"
 
 # The installed program starts and closes.
-(cd "$prefix/drive_c" && run "$unix/petcalc.exe") &
+(cd "$drive" && run "${folder[CurrentUser]}/petcalc.exe") &
 pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1)
 [ -n "$window" ] || { kill "$pid"; fail "the installed program shows no window"; }
@@ -48,25 +158,10 @@ status=0
 timeout 30 tail --pid="$pid" -f /dev/null || fail "the installed program did not close"
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "the installed program ended with status $status"
-echo "the installed program started and closed with status 0"
+echo "CurrentUser: the installed program started and closed with status 0"
 
-# An edited table survives an update and the uninstaller.
-printf '151=1\n' >>"$unix/exp.ini"
-edited=$(cat "$unix/exp.ini")
-run "$installer" /S "/D=$folder"
-[ "$(cat "$unix/exp.ini")" = "$edited" ] || fail "installing again replaced the edited table"
-# _? keeps the uninstaller in place, so that it ends before we look.
-run "$unix/Uninstall.exe" /S "_?=$folder"
-[ ! -e "$unix/petcalc.exe" ] && [ ! -e "$unix/Qt6Core.dll" ] || fail "the uninstaller left the program"
-[ -n "$(find "$prefix/drive_c" -path '*Start Menu*' -name "$title.lnk")" ] &&
-    fail "the uninstaller left the Start-menu entry"
-[ "$(cat "$unix/exp.ini")" = "$edited" ] || fail "the uninstaller removed the edited table"
-echo "an edited table survives installing again and uninstalling"
+check_table_rules CurrentUser
 
-# An unchanged table goes.
-rm -rf "$unix"
-run "$installer" /S "/D=$folder"
-run "$unix/Uninstall.exe" /S "_?=$folder"
-[ ! -e "$unix/exp.ini" ] || fail "the uninstaller left the unchanged example table"
-echo "the unchanged example table goes with the program"
-rm -rf "$unix"
+install AllUsers /AllUsers
+check_installed AllUsers
+check_table_rules AllUsers /AllUsers

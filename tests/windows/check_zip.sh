@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The release ZIP holds one folder with the program, the example table, the
-# README, the licence texts and exactly the DLLs the program loads: every DLL
-# that the program, a shipped DLL or a shipped plugin imports is either in the
-# folder or part of Windows (here: Wine's system folder), and every shipped
-# DLL is imported by something shipped or is one of Qt's plugins.
+# The release ZIP holds one folder, named as the ZIP, with exactly the
+# program, the example table, the README and the licence texts; the program is
+# the one file a user needs: it imports nothing but Windows' own DLLs and
+# carries Qt's plugins that it uses, and only those. And the
+# ZIP stays smaller than the 12.9 MB of the earlier release with its DLLs.
 #
-# check_zip.sh ZIP WORK_DIR OBJDUMP WINE_PREFIX
+# check_zip.sh ZIP WORK_DIR OBJDUMP
 set -euo pipefail
-zip=$1 work=$2 objdump=$3 prefix=$4
+zip=$1 work=$2 objdump=$3
+max_bytes=12900000
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -20,41 +21,62 @@ folder=$work/${tops[0]}
 [ "${tops[0]}" = "$(basename "$zip" .zip)" ] || { echo "folder ${tops[0]} is not named as the ZIP" >&2; exit 1; }
 
 status=0
-for file in petcalc.exe exp.ini README.txt platforms/qwindows.dll styles/qwindowsvistastyle.dll \
-    translations/qtbase_ru.qm \
-    licenses/petcalc-GPL-3.0.txt licenses/Qt-LGPL-3.0.txt licenses/GPL-3.0.txt \
-    licenses/GCC-runtime-exception.txt licenses/mingw-w64-winpthreads.txt; do
-    [ -s "$folder/$file" ] || { echo "missing: $file" >&2; status=1; }
+expected="README.txt
+exp.ini
+licenses/GCC-runtime-exception.txt
+licenses/GPL-3.0.txt
+licenses/Qt-LGPL-3.0.txt
+licenses/mingw-w64-winpthreads.txt
+licenses/petcalc-GPL-3.0.txt
+petcalc.exe"
+contents=$(cd "$folder" && find . -mindepth 1 ! -type d | sed 's|^\./||' | LC_ALL=C sort)
+if [ "$contents" != "$expected" ]; then
+    echo "the folder does not hold exactly the release's files:" >&2
+    diff <(echo "$expected") <(echo "$contents") >&2 || true
+    status=1
+fi
+for file in $expected; do
+    [ ! -e "$folder/$file" ] || [ -s "$folder/$file" ] || { echo "empty: $file" >&2; status=1; }
 done
 cmp -s "$folder/exp.ini" "$(dirname "$0")/../../examples/exp.ini" ||
     { echo "exp.ini is not the example table" >&2; status=1; }
 grep -q "GCC RUNTIME LIBRARY EXCEPTION" "$folder/licenses/GCC-runtime-exception.txt" ||
     { echo "the GCC runtime exception text is missing" >&2; status=1; }
 
-lower() { tr '[:upper:]' '[:lower:]'; }
-system32=$prefix/drive_c/windows/system32
-[ -d "$system32" ] || { echo "no Wine system folder in $prefix" >&2; exit 1; }
-
-declare -A shipped=() imported=()
-while IFS= read -r dll; do
-    shipped[$(basename "$dll" | lower)]=1
-done < <(cd "$folder" && find . -maxdepth 1 -iname '*.dll')
-
-while IFS= read -r pe; do
-    while IFS= read -r name; do
-        name=$(lower <<<"$name")
-        imported[$name]=1
-        # API sets (api-ms-*, ext-ms-*) are names the loader maps, not files.
-        if [ -z "${shipped[$name]:-}" ] && [ ! -e "$system32/$name" ] &&
-            [[ $name != api-ms-* && $name != ext-ms-* ]]; then
-            echo "$pe needs $name, which is neither shipped nor part of Windows" >&2
-            status=1
-        fi
-    done < <("$objdump" -p "$folder/$pe" | sed -n 's/^\s*DLL Name: //p')
-done < <(cd "$folder" && find . -iname '*.exe' -o -iname '*.dll' | sed 's|^\./||')
-
-for dll in "${!shipped[@]}"; do
-    [ -n "${imported[$dll]:-}" ] || { echo "shipped but not needed: $dll" >&2; status=1; }
+# Windows' own DLLs, which every Windows 10 and 11 has; anything else would
+# have to lie beside the program, and a user who moves it would lose it.
+declare -A system_dll=()
+for dll in kernel32 user32 gdi32 advapi32 shell32 ole32 oleaut32 comdlg32 imm32 winmm ws2_32 \
+    uxtheme dwmapi version netapi32 userenv shlwapi shcore wtsapi32 setupapi crypt32 mpr authz \
+    d3d9 d3d11 dxgi dwrite msvcrt ucrtbase; do
+    system_dll[$dll.dll]=1
 done
-[ "$status" -eq 0 ] && echo "the ZIP holds the program and exactly the DLLs it needs"
+imports=$("$objdump" -p "$folder/petcalc.exe" | sed -n 's/^\s*DLL Name: //p' | tr '[:upper:]' '[:lower:]')
+[ -n "$imports" ] || { echo "objdump lists no imports of petcalc.exe" >&2; status=1; }
+for dll in $imports; do
+    # API sets (api-ms-win-*) are names Windows' loader maps, not files.
+    if [ -z "${system_dll[$dll]:-}" ] && [[ $dll != api-ms-win-* ]]; then
+        echo "petcalc.exe imports $dll, which is not part of Windows" >&2
+        status=1
+    fi
+done
+echo "petcalc.exe imports:" $imports
+
+# Qt's plugins linked in, found by their class names: the platform and the
+# native style, and none of the image formats.
+for plugin in QWindowsIntegrationPlugin QWindowsVistaStylePlugin; do
+    grep -q -a -F "$plugin" "$folder/petcalc.exe" || { echo "$plugin is not linked in" >&2; status=1; }
+done
+for plugin in QGifPlugin QICOPlugin QJpegPlugin; do
+    ! grep -q -a -F "$plugin" "$folder/petcalc.exe" || { echo "$plugin is linked in" >&2; status=1; }
+done
+
+size=$(stat -c %s "$zip")
+if [ "$size" -ge "$max_bytes" ]; then
+    echo "the ZIP has $size bytes, not fewer than $max_bytes" >&2
+    status=1
+else
+    echo "the ZIP has $size bytes"
+fi
+[ "$status" -eq 0 ] && echo "the ZIP holds the one-file program, its table, README and licences"
 exit "$status"

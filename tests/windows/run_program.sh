@@ -6,7 +6,8 @@
 # Wine's search path. Checks that its window shows with the program's icon,
 # saves a screenshot, computes the worked example by mouse and keyboard and
 # reads the report back through the clipboard, closes it from its menu, and
-# expects exit status 0 and no file written or changed.
+# expects exit status 0, only Windows' own DLLs loaded, and no file written
+# or changed.
 #
 # run_program.sh ZIP TABLE WORK_DIR SCREENSHOT WINE_PREFIX SEPARATOR
 #   SEPARATOR is the decimal separator the locale in LC_ALL gives.
@@ -32,7 +33,7 @@ before=$(cd "$work/unpacked" && find . -type f -exec sha256sum {} + | sort)
 unset WINEPATH QT_QPA_PLATFORM
 cd "$work/cwd" # not the program's folder: the table must be found beside the program
 # Wine lists every DLL it loads.
-PETCALC_WINEDEBUG=+loaddll "$here/wine-run.sh" "$prefix" "" "$program" >"$work/output.txt" 2>&1 &
+PETCALC_WINEDEBUG=+loaddll "$here/wine-run.sh" "$prefix" "$program" >"$work/output.txt" 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
@@ -89,19 +90,16 @@ if [ "$status" -ne 0 ]; then
     echo "exit status $status" >&2
     exit 1
 fi
-# Every DLL came from the unpacked folder or from Windows, the native style
-# among them.
-folder=$(dirname "$program")
-windows_folder="Z:${folder//\//\\}\\"
-loaded=$(sed -n 's/.*:loaddll:.* Loaded L"\([^"]*\)".*/\1/p' "$work/output.txt" | sed 's/\\\\/\\/g')
-foreign=$(grep -v -i -F -e "$windows_folder" -e 'C:\windows\' <<<"$loaded" || true)
+# One file: every DLL it loaded is Windows' own, none came from its folder.
+loaded=$(sed -n 's/.*:loaddll:.* Loaded L"\([^"]*\)".*/\1/p' "$work/output.txt" | sed 's/\\\\/\\/g' |
+    grep -a -v -i '\\petcalc\.exe$' || true)
+[ -n "$loaded" ] || { echo "Wine listed no loaded DLL" >&2; exit 1; }
+foreign=$(grep -a -v -i -F -e 'C:\windows\' <<<"$loaded" || true)
 if [ -n "$foreign" ]; then
-    printf 'loaded from elsewhere:\n%s\n' "$foreign" >&2
+    printf 'loaded from outside Windows:\n%s\n' "$foreign" >&2
     exit 1
 fi
-grep -q -i -F "${windows_folder}styles\qwindowsvistastyle.dll" <<<"$loaded" ||
-    { echo "the native Windows style was not loaded" >&2; exit 1; }
-echo "$(wc -l <<<"$loaded") DLLs loaded, all from the program's folder or Windows; style windowsvista"
+echo "$(wc -l <<<"$loaded") DLLs loaded, all Windows' own"
 
 after=$(cd "$work/unpacked" && find . -type f -exec sha256sum {} + | sort)
 if [ "$before" != "$after" ] || [ -n "$(ls -A "$work/cwd")" ]; then

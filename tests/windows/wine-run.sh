@@ -2,17 +2,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a Windows program under Wine, as the Windows build's tests do.
 #
-# wine-run.sh PREFIX DLL_DIRS PROGRAM [ARGUMENT...]
+# wine-run.sh PREFIX PROGRAM [ARGUMENT...]
 #
-# PREFIX is the build's own Wine prefix, made on first use; DLL_DIRS a
-# colon-separated list of folders searched for DLLs (the build tree's Qt and
-# GCC runtime). A locale named in LC_ALL or LANG that the system lacks is
-# compiled into PREFIX/locale, since Wine takes the Windows user locale, and
-# with it the decimal separator, from the C library's locale. QT_QPA_PLATFORM
-# becomes the -platform argument. PETCALC_WINEDEBUG sets Wine's debug channels.
+# PREFIX is the build's own Wine prefix, made on first use. A locale named in
+# LC_ALL or LANG that the system lacks is compiled into PREFIX/locale, since
+# Wine takes the Windows user locale, and with it the decimal separator, from
+# the C library's locale. QT_QPA_PLATFORM becomes the -platform argument.
+# PETCALC_WINEDEBUG sets Wine's debug channels.
 set -euo pipefail
-prefix=$1 dlls=$2
-shift 2
+prefix=$1
+shift
 
 export WINEPREFIX=$prefix WINEDEBUG=${PETCALC_WINEDEBUG:--all} WINEARCH=win64
 # No offer to download Mono or Gecko for a fresh prefix.
@@ -56,13 +55,6 @@ case $wanted in
     fi
     ;;
 esac
-
-path=
-IFS=: read -r -a dirs <<<"$dlls"
-for d in "${dirs[@]}"; do
-    [ -n "$d" ] && path+="Z:${d//\//\\};"
-done
-export WINEPATH="${path}${WINEPATH:-}"
 
 # Wine hands no QT_* variable to Windows programs; the platform goes on the
 # command line instead, where every Qt program reads it.
