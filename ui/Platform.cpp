@@ -7,6 +7,8 @@
 
 #ifdef Q_OS_WIN
 #include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 
 #include <windows.h>

@@ -10,12 +10,9 @@
 # live_separator.sh ZIP TABLE WORK_DIR SCREENSHOT WINE_PREFIX ANNOUNCER
 #   ANNOUNCER is the helper program that broadcasts WM_SETTINGCHANGE "intl".
 tools="xdotool xclip import unzip wine"
-source "$(dirname "$0")/../app/xvfb_prologue.sh"
-
-zip=$(realpath "$1") table=$(realpath "$2") work=$(realpath -m "$3")
-screenshot=$(realpath -m "$4") prefix=$(realpath -m "$5") announcer=$(realpath "$6")
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/window_driver.sh"
+source "$(dirname "$0")/window_driver.sh"
+release_arguments "$@"
+announcer=$(realpath "$6")
 
 WINEPREFIX=$prefix unpack_release "$zip" "$table" "$work"
 mkdir -p "$work/cwd"
@@ -24,8 +21,8 @@ mkdir -p "$work/cwd"
 # too) and nothing of the build tree on their search path.
 unset WINEPATH QT_QPA_PLATFORM
 key='HKCU\Control Panel\International'
-set_decimal() { "$here/wine-run.sh" "$prefix" "" reg add "$key" /v sDecimal /t REG_SZ /d "$1" /f >/dev/null 2>&1; }
-original=$("$here/wine-run.sh" "$prefix" "" reg query "$key" /v sDecimal 2>/dev/null |
+set_decimal() { "$here/wine-run.sh" "$prefix" reg add "$key" /v sDecimal /t REG_SZ /d "$1" /f >/dev/null 2>&1; }
+original=$("$here/wine-run.sh" "$prefix" reg query "$key" /v sDecimal 2>/dev/null |
     sed -n 's/.*sDecimal *REG_SZ *//p' | tr -d '\r')
 pid=
 cleanup() {
@@ -36,11 +33,9 @@ trap cleanup EXIT
 set_decimal .
 
 cd "$work/cwd"
-"$here/wine-run.sh" "$prefix" "" "$program" >"$work/output.txt" 2>&1 &
+"$here/wine-run.sh" "$prefix" "$program" >"$work/output.txt" 2>&1 &
 pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1)
-[ -n "$window" ] || { echo "no window titled $title" >&2; exit 1; }
-sleep 2 # let it paint
+find_window
 
 expected() {
     printf '%s\n' "В час ваш пет будет получать 120 опыта" \
@@ -63,7 +58,7 @@ import -window root "${screenshot%.png}-before.png"
 check_report .
 
 set_decimal ,
-"$here/wine-run.sh" "$prefix" "" "$announcer" || { echo "the announcement failed" >&2; exit 1; }
+"$here/wine-run.sh" "$prefix" "$announcer" || { echo "the announcement failed" >&2; exit 1; }
 press_calculate
 import -window root "${screenshot%.png}-after.png"
 echo "screenshots: ${screenshot%.png}-before.png, ${screenshot%.png}-after.png"

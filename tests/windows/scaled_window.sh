@@ -7,33 +7,27 @@
 # from the release ZIP shows its window for a screenshot, and must be drawn
 # half as large again as at 96 dpi.
 #
-# scaled_window.sh ZIP TABLE WORK_DIR SCREENSHOT WINE_PREFIX STYLE_SUITE DLL_DIRS
-#   STYLE_SUITE is the style suite's program, DLL_DIRS the folders it loads
-#   DLLs from (as wine-run.sh takes them).
+# scaled_window.sh ZIP TABLE WORK_DIR SCREENSHOT WINE_PREFIX STYLE_SUITE
+#   STYLE_SUITE is the style suite's program.
 tools="xdotool import unzip wine"
-source "$(dirname "$0")/../app/xvfb_prologue.sh"
-
-zip=$(realpath "$1") table=$(realpath "$2") work=$(realpath -m "$3")
-screenshot=$(realpath -m "$4") prefix=$(realpath -m "$5") suite=$(realpath "$6") dlls=$7
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/window_driver.sh"
+source "$(dirname "$0")/window_driver.sh"
+release_arguments "$@"
+suite=$(realpath "$6")
 
 # The native platform, as for a user; nothing of the build tree on the path.
 unset WINEPATH QT_QPA_PLATFORM
 WINEPREFIX=$prefix wineserver -w || true
-"$here/wine-run.sh" "$prefix" "" reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
+"$here/wine-run.sh" "$prefix" reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
     /t REG_DWORD /d 144 /f >/dev/null 2>&1
 
-THEME_SCALE=1.5 "$here/wine-run.sh" "$prefix" "$dlls" "$suite" underThePlatformTheme
+THEME_SCALE=1.5 "$here/wine-run.sh" "$prefix" "$suite" underThePlatformTheme
 
 WINEPREFIX=$prefix unpack_release "$zip" "$table" "$work"
 cd "$work"
-"$here/wine-run.sh" "$prefix" "" "$program" >"$work/output.txt" 2>&1 &
+"$here/wine-run.sh" "$prefix" "$program" >"$work/output.txt" 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1)
-[ -n "$window" ] || { echo "no window titled $title" >&2; exit 1; }
-sleep 2 # let it paint
+find_window
 rm -f "$screenshot"
 import -window "$window" "$screenshot"
 echo "screenshot: $screenshot"

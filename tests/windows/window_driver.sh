@@ -1,6 +1,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced by the scripts that start the Windows program under Wine and drive
-# its main window by points in its fixed layout (`window`, its X id).
+# Sourced first by the scripts that start the Windows program under Wine and
+# drive its main window by points in its fixed layout (`window`, its X id).
+# Runs them under a private X server as xvfb_prologue.sh does (`tools` set
+# by the script) and sets `here` to this folder.
+source "$(dirname "${BASH_SOURCE[0]}")/../app/xvfb_prologue.sh"
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# release_arguments ZIP TABLE WORK_DIR SCREENSHOT WINE_PREFIX: sets zip,
+# table, work, screenshot and prefix to these, the arguments every script
+# that drives the released program starts with, as absolute paths.
+release_arguments() {
+    zip=$(realpath "$1") table=$(realpath "$2") work=$(realpath -m "$3")
+    screenshot=$(realpath -m "$4") prefix=$(realpath -m "$5")
+}
 
 # unpack_release ZIP TABLE WORK_DIR: the program unpacked from the release
 # ZIP into WORK_DIR/unpacked with TABLE beside it, as a user has it; sets
@@ -14,6 +26,26 @@ unpack_release() {
     program=$(find "$3/unpacked" -name petcalc.exe)
     [ -n "$program" ] || { echo "no petcalc.exe in $1" >&2; exit 1; }
     cp "$2" "$(dirname "$program")/exp.ini"
+}
+
+# find_window: sets `window` to the shown main window (`title`), waiting up
+# to a minute. While a Wine program starts, its windows are made, replaced and
+# destroyed; xdotool fails with BadWindow when one goes between its listing
+# and its query, so each search is tried again, and the window found must
+# still be there after it has had time to paint.
+find_window() {
+    local deadline=$((SECONDS + 60))
+    window=
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        window=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1) || true
+        if [ -n "$window" ]; then
+            sleep 2 # let it paint
+            [ "$(xdotool getwindowname "$window" 2>/dev/null)" != "$title" ] || return 0
+        fi
+        sleep 0.2
+    done
+    echo "no window titled $title" >&2
+    exit 1
 }
 
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
