@@ -114,6 +114,9 @@ def main():
         server, env["DISPLAY"] = start_xvfb()
     try:
         if args.wine:
+            # A server still ending after an earlier run of the prefix would
+            # refuse a second one.
+            subprocess.run(wineserver + ["-w"], env=env)
             subprocess.run(wineserver + ["-p"], env=env, check=True)
         for command in programs.values():  # warm the page cache
             for _ in range(3):

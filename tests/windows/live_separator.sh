@@ -66,6 +66,9 @@ check_report ,
 
 quit_from_menu
 wait_for_exit "$pid" 150
+# wait_for_exit cleared the trap; the other tests in this prefix must find
+# the user's decimal symbol as it was.
 pid=
+trap cleanup EXIT
 [ "$status" -eq 0 ] || { echo "exit status $status" >&2; exit 1; }
 echo "the report followed the new decimal symbol"
