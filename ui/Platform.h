@@ -10,6 +10,11 @@
 // The window icon is the SVG on Linux. The Qt for Windows has no SVG support;
 // the program's .exe carries the icon, which Windows gives every window of
 // the program.
+//
+// The decimal separator comes from the user's regional settings. Qt reads
+// them once, at start; on Windows the program reads them itself, each time
+// the system announces a change (WM_SETTINGCHANGE with "intl"), which it
+// hands to the window as the LocaleChange event Qt gives it on Linux.
 #pragma once
 
 #include <QFont>
@@ -31,5 +36,13 @@ QIcon WindowIcon();
 // Where Qt's own translations lie: Qt's folder for them on Linux, the
 // program's resources on Windows.
 QString QtTranslationsFolder();
+
+// The first character of the decimal separator in the user's regional
+// settings as they are now.
+char32_t DecimalSeparator();
+
+// Sends `window` a QEvent::LocaleChange whenever the system announces a
+// change of the regional settings, for as long as the window lives.
+void ForwardLocaleChanges(QWidget &window);
 
 } // namespace platform

@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QShortcut>
 #include <QTimer>
 
@@ -43,6 +42,7 @@ TForm1::TForm1(const std::filesystem::path &iniPath, QWidget *parent)
         spin(range.field)->setMaxValue(range.max);
     }
     takeDecimalSeparator();
+    platform::ForwardLocaleChanges(*this);
     m_ui->skill->setCurrentIndex(0);
     m_model.FormCreate(*this, iniPath);
 
@@ -157,8 +157,7 @@ void TForm1::leaveField(Field left) {
 }
 
 void TForm1::takeDecimalSeparator() {
-    const QList<uint> point = QLocale::system().decimalPoint().toUcs4();
-    const char32_t separator = point.isEmpty() ? U'.' : char32_t{point.front()};
+    const char32_t separator = platform::DecimalSeparator();
     m_model.SetDecimalSeparator(separator);
     const QString text = QString::fromUcs4(&separator, 1);
     for (SpinEdit *field : {m_ui->pet_level, m_ui->pet_level_future, m_ui->char_level})

@@ -8,12 +8,18 @@ peak memory, and the ratios program / bare window.
 
     python3 bench/startup/compare.py build/default [--runs 40]
     python3 bench/startup/compare.py build/default --line-ends [--runs 40]
+    python3 bench/startup/compare.py build/windows --wine [--runs 40]
 
 With --line-ends it starts the program alone with three level tables, each
 8 MiB of empty lines before the keys, ended by LF, CR or CRLF, and compares
 their times to the first frame.
 
-Needs Xvfb (started here when DISPLAY is not set). Both programs print their
+With --wine, the Windows build's probes run under Wine (through the build's
+own Wine command and prefix), with a bare Win32 window as a third: the floor
+of any window under Wine. Their clock is Windows', so the time from process
+start is taken here, when the first frame's line arrives.
+
+Needs Xvfb (started here when DISPLAY is not set). The programs print their
 stage time stamps and exit right after their first frame.
 """
 import argparse
@@ -44,29 +50,38 @@ def start_xvfb():
     return server, ":" + display
 
 
-def run_once(executable, env):
+def run_once(command, env, under_wine):
     begin = time.monotonic_ns()
-    result = subprocess.run([executable], env=env, capture_output=True, text=True, timeout=60,
-                            cwd=os.path.dirname(executable))
-    stamps, peak = {}, None
-    for line in result.stdout.splitlines():
+    process = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               text=True, cwd=os.path.dirname(command[-1]))
+    stamps, peak, arrived, output = {}, None, None, []
+    for line in process.stdout:
+        output.append(line)
         parts = line.split()
-        if parts[0] == "stage":
+        if parts and parts[0] == "stage":
             stamps[parts[1]] = int(parts[2])
-        elif parts[0] == "peak_kb":
+            if parts[1] == "first_frame":
+                arrived = time.monotonic_ns()
+        elif parts and parts[0] == "peak_kb":
             peak = int(parts[1])
+    process.wait(timeout=60)
     if "first_frame" not in stamps:
-        sys.exit(f"{executable} printed no first frame:\n{result.stdout}{result.stderr}")
-    durations, previous = {}, begin
+        sys.exit(f"{command[-1]} printed no first frame:\n{''.join(output)}{process.stderr.read()}")
+    process.stderr.close()
+    process.stdout.close()
+    # The probes' clock is this one on Linux; under Wine it is Windows', so
+    # the time to main is what the process's own stages leave of the total.
+    total = arrived - begin if under_wine else stamps["first_frame"] - begin
+    durations, previous = {}, stamps["first_frame"] - total
     for stage in STAGES:
         durations[stage] = (stamps[stage] - previous) / 1e6
         previous = stamps[stage]
-    durations["total"] = (stamps["first_frame"] - begin) / 1e6
+    durations["total"] = total / 1e6
     return durations, peak
 
 
 def line_ends(program, env, runs):
-    table_path = os.path.join(os.path.dirname(program), "exp.ini")
+    table_path = os.path.join(os.path.dirname(program[0]), "exp.ini")
     with open(table_path, "rb") as f:
         original = f.read()
     keys = original.replace(b"\r\n", b"\n").split(b"\n")
@@ -80,11 +95,11 @@ def line_ends(program, env, runs):
     try:
         for name, end in variants.items():  # warm the page cache
             write_table(end)
-            run_once(program, env)
+            run_once(program, env, False)
         for round_ in range(runs):
             for name, end in variants.items():
                 write_table(end)
-                samples[name].append(run_once(program, env)[0]["total"])
+                samples[name].append(run_once(program, env, False)[0]["total"])
     finally:
         with open(table_path, "wb") as f:
             f.write(original)
@@ -96,19 +111,42 @@ def line_ends(program, env, runs):
     print(f"slowest / fastest: {max(medians) / min(medians):.2f}")
 
 
+def wine_setup(build):
+    """The probes and the Wine command from the build's wine.txt."""
+    emulator, programs = [], {}
+    with open(os.path.join(build, "bench/startup/wine.txt")) as listing:
+        for line in listing:
+            key, _, value = line.rstrip("\n").partition(" ")
+            if key == "emulator":
+                emulator.append(value)
+            elif key:
+                programs[key] = emulator + [value]
+    return emulator, programs
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", help="the build folder, e.g. build/default")
     parser.add_argument("--runs", type=int, default=40)
     parser.add_argument("--line-ends", action="store_true",
                         help="the program alone with LF, CR and CRLF tables of 8 MiB")
+    parser.add_argument("--wine", action="store_true", help="the Windows build under Wine")
     args = parser.parse_args()
+    build = os.path.abspath(args.build)
 
-    programs = {
-        "program": os.path.abspath(os.path.join(args.build, "bench/startup/petcalc_probe")),
-        "bare": os.path.abspath(os.path.join(args.build, "bench/startup/bare_window")),
-    }
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+    env = dict(os.environ)
+    if args.wine:
+        emulator, programs = wine_setup(build)
+        # The Windows platform, not a -platform argument from here.
+        env.pop("QT_QPA_PLATFORM", None)
+        # One Wine server for all runs, as on a desktop where Wine is running.
+        wineserver = ["env", f"WINEPREFIX={emulator[1]}", "wineserver"]
+    else:
+        programs = {
+            "program": [os.path.join(build, "bench/startup/petcalc_probe")],
+            "bare": [os.path.join(build, "bench/startup/bare_window")],
+        }
+        env["QT_QPA_PLATFORM"] = "xcb"
     server = None
     if "DISPLAY" not in env:
         server, env["DISPLAY"] = start_xvfb()
@@ -116,15 +154,22 @@ def main():
         if args.line_ends:
             line_ends(programs["program"], env, args.runs)
             return
-        for name in programs.values():  # warm the page cache
+        if args.wine:
+            # A server still ending after an earlier run of the prefix would
+            # refuse a second one.
+            subprocess.run(wineserver + ["-w"], env=env)
+            subprocess.run(wineserver + ["-p"], env=env, check=True)
+        for command in programs.values():  # warm the page cache
             for _ in range(3):
-                run_once(name, env)
+                run_once(command, env, args.wine)
         samples = {name: [] for name in programs}
         for round_ in range(args.runs):
             order = list(programs) if round_ % 2 == 0 else list(reversed(programs))
             for name in order:
-                samples[name].append(run_once(programs[name], env))
+                samples[name].append(run_once(programs[name], env, args.wine))
     finally:
+        if args.wine:
+            subprocess.run(wineserver + ["-k"], env=env)
         if server:
             server.terminate()
             server.wait()
@@ -135,14 +180,17 @@ def main():
     def peak(name):
         return statistics.median(p for _, p in samples[name])
 
+    names = list(programs)
     print(f"{args.runs} alternating runs each, medians in milliseconds")
-    print(f"{'stage':45} {'program':>9} {'bare':>9}")
+    print(f"{'stage':45}" + "".join(f" {name:>9}" for name in names))
     for key in STAGES + ["total"]:
         label = LABELS.get(key, "process start to first frame")
-        print(f"{label:45} {median('program', key):9.1f} {median('bare', key):9.1f}")
-    print(f"{'peak memory (MiB)':45} {peak('program') / 1024:9.1f} {peak('bare') / 1024:9.1f}")
-    print(f"time ratio program/bare:   {median('program', 'total') / median('bare', 'total'):.2f}")
-    print(f"memory ratio program/bare: {peak('program') / peak('bare'):.2f}")
+        print(f"{label:45}" + "".join(f" {median(name, key):9.1f}" for name in names))
+    print(f"{'peak memory (MiB)':45}" + "".join(f" {peak(name) / 1024:9.1f}" for name in names))
+    for name in names[1:]:
+        print(f"time ratio program/{name}:   "
+              f"{median('program', 'total') / median(name, 'total'):.2f}")
+        print(f"memory ratio program/{name}: {peak('program') / peak(name):.2f}")
 
 
 if __name__ == "__main__":

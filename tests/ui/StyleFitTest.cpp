@@ -9,7 +9,8 @@
 // underThePlatformTheme checks the same in the style and palette the platform
 // theme of the environment gives; the themes tests run it in Xvfb under qt6ct
 // and the GTK theme, with THEME_STYLE and THEME_PALETTE saying what the theme
-// was set up to give, so a theme that was not in effect fails too.
+// was set up to give, so a theme that was not in effect fails too; the
+// Windows tests run it at 150 % (THEME_SCALE) under Wine.
 #include "Application.h"
 #include "FormStyle.h"
 #include "UiTestSupport.h"
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
@@ -101,6 +103,11 @@ void StyleFitTest::underThePlatformTheme() {
     checkForms();
     if (QTest::currentTestFailed())
         return;
+    // The screen's scale the environment was set up to give, so that a
+    // setting not in effect fails too.
+    const QString scale = qEnvironmentVariable("THEME_SCALE");
+    if (!scale.isEmpty())
+        QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), scale.toDouble());
     const QString style = qEnvironmentVariable("THEME_STYLE");
     if (!style.isEmpty())
         QCOMPARE(plainStyleName().toLower(), style.toLower());
@@ -209,10 +216,14 @@ void StyleFitTest::checkTabCaptions(const QWidget &form) {
 }
 
 // Every pixel of an unticked box's outermost ring against the window beside
-// it, as drawn.
+// it, as drawn. Scaled for the screen (150 % on Windows at 144 dpi), the
+// image has more pixels than the form's coordinates and an edge may fall a
+// pixel either way of where the scale puts it: each side is then the
+// strongest of the three lines around that place, corners aside.
 void StyleFitTest::checkBoxEdges(QWidget &form) {
     const QImage image = form.grab().toImage();
-    QCOMPARE(image.devicePixelRatio(), 1.0);
+    const qreal scale = image.devicePixelRatio();
+    const int slack = qFuzzyCompare(scale, 1.0) ? 0 : 1;
     const QList<QCheckBox *> boxes = form.findChildren<QCheckBox *>();
     QVERIFY(!boxes.isEmpty());
     for (const QCheckBox *box : boxes) {
@@ -220,17 +231,33 @@ void StyleFitTest::checkBoxEdges(QWidget &form) {
         QStyleOptionButton option;
         option.initFrom(box);
         option.text = box->text();
-        const QRect indicator = box->style()
-                                    ->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
-                                    .translated(box->mapTo(&form, QPoint()));
+        const QRect logical = box->style()
+                                  ->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
+                                  .translated(box->mapTo(&form, QPoint()));
+        const int left = qRound(logical.left() * scale), top = qRound(logical.top() * scale);
+        const int right = qRound((logical.right() + 1) * scale) - 1;
+        const int bottom = qRound((logical.bottom() + 1) * scale) - 1;
         // In the gap between the box and its text.
-        const QRgb window = image.pixel(indicator.right() + 2, indicator.center().y());
-        double weakest = 100;
-        for (int x = indicator.left(); x <= indicator.right(); ++x)
-            for (int y = indicator.top(); y <= indicator.bottom(); ++y)
-                if (x == indicator.left() || x == indicator.right() || y == indicator.top() ||
-                    y == indicator.bottom())
-                    weakest = std::min(weakest, contrast(image.pixel(x, y), window));
+        const QRgb window = image.pixel(right + qRound(2 * scale), (top + bottom) / 2);
+        // The weakest pixel of a line from `from` to `to`, one coordinate fixed.
+        const auto line = [&](bool vertical, int at, int from, int to) {
+            double weakest = 100;
+            for (int along = from; along <= to; ++along)
+                weakest = std::min(
+                    weakest,
+                    contrast(vertical ? image.pixel(at, along) : image.pixel(along, at), window));
+            return weakest;
+        };
+        const auto side = [&](bool vertical, int at, int from, int to) {
+            double strongest = 0;
+            for (int shift = -slack; shift <= slack; ++shift)
+                strongest =
+                    std::max(strongest, line(vertical, at + shift, from + slack, to - slack));
+            return strongest;
+        };
+        const double weakest =
+            std::min({side(true, left, top, bottom), side(true, right, top, bottom),
+                      side(false, top, left, right), side(false, bottom, left, right)});
         QVERIFY2(weakest >= 3.0,
                  qPrintable(box->objectName() + ": " + QString::number(weakest, 'f', 2) + ":1"));
     }

@@ -15,15 +15,10 @@
 # a run here cannot show it; the per-user install's writes can be, and are.
 #
 # check_installer.sh INSTALLER EXAMPLE_TABLE WINE_PREFIX
-set -euo pipefail
-
-if [ -z "${PETCALC_UNDER_XVFB:-}" ]; then
-    PETCALC_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
-fi
+tools="xdotool wine"
+source "$(dirname "$0")/window_driver.sh"
 
 installer=$(realpath "$1") example=$(realpath "$2") prefix=$(realpath -m "$3")
-here=$(cd "$(dirname "$0")" && pwd)
-title="Калькулятор прокачки пета"
 key='Software\Microsoft\Windows\CurrentVersion\Uninstall\petcalc'
 unset WINEPATH QT_QPA_PLATFORM
 run() { "$here/wine-run.sh" "$prefix" "$@"; }
@@ -149,14 +144,13 @@ echo "README.txt: UTF-8 with a byte order mark, CRLF"
 # The installed program starts and closes.
 (cd "$drive" && run "${folder[CurrentUser]}/petcalc.exe") &
 pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1)
-[ -n "$window" ] || { kill "$pid"; fail "the installed program shows no window"; }
-sleep 1
-xdotool windowfocus --sync "$window"
-xdotool key --delay 200 alt Return Return
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+find_window
+quit_from_menu
 status=0
 timeout 30 tail --pid="$pid" -f /dev/null || fail "the installed program did not close"
 wait "$pid" || status=$?
+trap - EXIT
 [ "$status" -eq 0 ] || fail "the installed program ended with status $status"
 echo "CurrentUser: the installed program started and closed with status 0"
 

@@ -12,21 +12,12 @@
 # run_program.sh ZIP TABLE WORK_DIR SCREENSHOT WINE_PREFIX SEPARATOR
 #   SEPARATOR is the decimal separator the locale in LC_ALL gives.
 tools="xdotool xprop xclip import unzip wine"
-source "$(dirname "$0")/../app/xvfb_prologue.sh"
+source "$(dirname "$0")/window_driver.sh"
+release_arguments "$@"
+separator=$6
 
-zip=$(realpath "$1") table=$(realpath "$2") work=$(realpath -m "$3")
-screenshot=$(realpath -m "$4") prefix=$(realpath -m "$5") separator=$6
-here=$(cd "$(dirname "$0")" && pwd)
-
-# A Wine server still running (a test before this one) would put the
-# windows on its own display: wait for it to end.
-WINEPREFIX=$prefix wineserver -w || true
-rm -rf "$work"
-mkdir -p "$work/unpacked" "$work/cwd"
-unzip -q "$zip" -d "$work/unpacked"
-program=$(find "$work/unpacked" -name petcalc.exe)
-[ -n "$program" ] || { echo "no petcalc.exe in $zip" >&2; exit 1; }
-cp "$table" "$(dirname "$program")/exp.ini"
+WINEPREFIX=$prefix unpack_release "$zip" "$table" "$work"
+mkdir -p "$work/cwd"
 rm -f "$screenshot"
 before=$(cd "$work/unpacked" && find . -type f -exec sha256sum {} + | sort)
 
@@ -37,9 +28,7 @@ PETCALC_WINEDEBUG=+loaddll "$here/wine-run.sh" "$prefix" "$program" >"$work/outp
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1)
-[ -n "$window" ] || { echo "no window titled $title" >&2; exit 1; }
-sleep 2 # let it paint
+find_window
 import -window root "$screenshot"
 echo "screenshots: $screenshot, ${screenshot%.png}-report.png"
 
@@ -49,29 +38,10 @@ if ! xprop -id "$window" _NET_WM_ICON | grep '^_NET_WM_ICON(CARDINAL) = ' >/dev/
     exit 1
 fi
 
-# The worked example: pet level 10 to 20, 50 experience an hour, breeding
-# skill 4, the stabiliser. Points are in the window's fixed layout.
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
-retype() {
-    click "$1" "$2"
-    xdotool key --delay 100 ctrl+a
-    xdotool type --delay 100 "$3"
-}
-xdotool windowfocus --sync "$window"
-retype 257 68 10   # pet level
-retype 272 145 20  # desired pet level
-click 50 53        # the "per hour" page
-retype 170 81 50   # experience per hour
-click 176 132      # breeding skill: its list opens on level 0
-xdotool key --delay 150 Down Down Down Down Return
-click 23 170       # stabiliser
-click 120 210      # "Рассчитать"
-sleep 1
-click 197 268      # the report
+enter_worked_example
+press_calculate
+report=$(read_report)
 import -window root "${screenshot%.png}-report.png"
-xdotool key --delay 150 ctrl+a ctrl+c
-sleep 0.5
-report=$(xclip -o -selection clipboard || true)
 printf 'report:\n%s\n' "$report"
 expected="В час ваш пет будет получать 120 опыта
 Он прокачается с 10 до 20 примерно за 2${separator}3E2 часов
@@ -81,9 +51,7 @@ if [ "$report" != "$expected" ]; then
     exit 1
 fi
 
-# Alt enters the menu bar, Return opens "Меню", Return chooses "Выйти".
-xdotool windowfocus --sync "$window"
-xdotool key --delay 200 alt Return Return
+quit_from_menu
 wait_for_exit "$pid" 150
 grep -v ':loaddll:' "$work/output.txt" || true
 if [ "$status" -ne 0 ]; then
