@@ -15,6 +15,8 @@ namespace {
 
 // The loader reads a stream 64 KiB at a time. Comment lines in front put
 // that seam in the middle of the text; a byte-order mark stays in front.
+// They are long (yet within the part of a line the reader keeps) so that the
+// padding costs little next to the text itself.
 std::string withSeamInside(const std::string &text) {
     constexpr std::size_t kChunk = 64 * 1024;
     const std::string bom = "\xEF\xBB\xBF";
@@ -22,7 +24,7 @@ std::string withSeamInside(const std::string &text) {
     static const std::string comments = [] {
         std::string lines;
         while (lines.size() < kChunk)
-            lines += ";" + std::string(98, 'c') + "\n";
+            lines += ";" + std::string(4094, 'c') + "\n";
         return lines;
     }();
     const std::size_t lead = marked ? bom.size() : 0;
