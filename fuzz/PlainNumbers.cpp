@@ -78,9 +78,14 @@ std::optional<long double> StrToFloat(const std::string &text, const std::string
     static std::map<std::string, std::regex> grammars;
     auto found = grammars.find(separator);
     if (found == grammars.end()) {
+        // libstdc++'s default matcher recurses once per character and runs
+        // out of stack on a number of some 60 000 digits; its breadth-first
+        // one (an extension) walks the text in a loop.
         found = grammars
                     .emplace(separator, std::regex("^ *([+-]?)([0-9]*)(" + escape(separator) +
-                                                   "([0-9]*))?([eE]([+-]?)([0-9]*))? *$"))
+                                                       "([0-9]*))?([eE]([+-]?)([0-9]*))? *$",
+                                                   std::regex::ECMAScript |
+                                                       std::regex_constants::__polynomial))
                     .first;
     }
     const std::regex &grammar = found->second;
