@@ -10,6 +10,13 @@ namespace {
 
 constexpr unsigned char kBom[3] = {0xEF, 0xBB, 0xBF};
 
+// Where the text in [p, stop) ends without its trailing blanks.
+const char *trimmedEnd(const char *p, const char *stop) {
+    while (stop > p && IsBlank(stop[-1]))
+        --stop;
+    return stop;
+}
+
 } // namespace
 
 bool IsBlank(char c) {
@@ -81,34 +88,19 @@ void LineSplitter::gather(const char *p, const char *stop) {
     if (!m_capped && length <= kLineKeep - m_size) {
         // Still short enough to keep as it is.
         std::memcpy(m_text.data() + m_size, p, length);
-        const char *last = stop;
-        while (last > p && IsBlank(last[-1]))
-            --last;
-        if (last > p) {
+        const char *last = trimmedEnd(p, stop);
+        if (last > p)
             m_trimmed = m_size + static_cast<std::size_t>(last - p);
-            m_last = last[-1];
-        }
         m_size += length;
         return;
     }
     if (!m_capped)
         capKeptRuns();
-    for (; p < stop && m_size < kLineKeep; ++p) {
-        if (!IsBlank(*p)) {
-            m_run = 0;
-            m_text[m_size++] = *p;
-            m_trimmed = m_size;
-            m_last = *p;
-        } else if (m_run < kRunLimit) {
-            ++m_run;
-            m_text[m_size++] = *p;
-        }
-    }
+    for (; p < stop && m_size < kLineKeep; ++p)
+        keep(*p);
     // The kept bytes are full: the rest only tells whether the line goes
     // on and how it ends.
-    const char *last = stop;
-    while (last > p && IsBlank(last[-1]))
-        --last;
+    const char *last = trimmedEnd(p, stop);
     if (last > p) {
         m_cut = true;
         m_last = last[-1];
@@ -119,19 +111,25 @@ void LineSplitter::gather(const char *p, const char *stop) {
 // runs kept so far, and every one that follows.
 void LineSplitter::capKeptRuns() {
     m_capped = true;
-    std::size_t kept = 0;
+    const std::size_t kept = m_size;
+    m_size = 0;
+    m_trimmed = 0;
     m_run = 0;
-    for (std::size_t i = 0; i < m_size; ++i) {
-        if (!IsBlank(m_text[i])) {
-            m_run = 0;
-            m_text[kept++] = m_text[i];
-            m_trimmed = kept;
-        } else if (m_run < kRunLimit) {
-            ++m_run;
-            m_text[kept++] = m_text[i];
-        }
+    for (std::size_t i = 0; i < kept; ++i)
+        keep(m_text[i]);
+}
+
+// Appends a byte of a capped line, unless it lengthens a blank run past
+// kRunLimit.
+void LineSplitter::keep(char c) {
+    if (!IsBlank(c)) {
+        m_run = 0;
+        m_text[m_size++] = c;
+        m_trimmed = m_size;
+    } else if (m_run < kRunLimit) {
+        ++m_run;
+        m_text[m_size++] = c;
     }
-    m_size = kept;
 }
 
 Line LineSplitter::take() {

@@ -78,6 +78,7 @@ class LineSplitter {
     Line inPlace(const char *p, const char *stop);
     void gather(const char *p, const char *stop);
     void capKeptRuns();
+    void keep(char c);
     Line take();
 
     bool m_bomDone = false;
@@ -85,7 +86,7 @@ class LineSplitter {
     bool m_open = false; // a line has begun and not ended
     bool m_capped = false;
     bool m_cut = false;
-    char m_last = 0;
+    char m_last = 0; // when cut: the last non-blank byte past the kept ones
     std::size_t m_size = 0;
     std::size_t m_trimmed = 0;
     std::size_t m_run = 0;
