@@ -34,6 +34,9 @@ void Present(const ShownDialog &dialog, QWidget *parent) {
         return;
     }
     CentredMessageBox box(dialog.icon, dialog.caption, dialog.text, QMessageBox::Ok, parent);
+    // QMessageBox guesses rich text from the text itself; a refused input
+    // quoted in an error must show as typed, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

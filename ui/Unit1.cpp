@@ -15,6 +15,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTimer>
 
 using levelling::Field;
@@ -71,6 +72,13 @@ void TForm1::setUpKeyboard() {
     // Enter on the focused button presses it, as Space does; a button outside
     // a dialog ignores Enter otherwise.
     m_ui->Button1->installEventFilter(this);
+    // A click on a tab takes the focus before the page switches, as a Windows
+    // tab control does, so the field being left runs its exit reaction first.
+    // Qt's tab bars take the focus only by Tab.
+    for (QTabWidget *pages : {m_ui->PageControl1, m_ui->PageControl2}) {
+        pages->tabBar()->setFocusPolicy(Qt::StrongFocus);
+        pages->tabBar()->installEventFilter(this);
+    }
     // F10 opens the menu, as in other desktop programs; Alt still enters it.
     auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this, &TForm1::openMenuByKey);
@@ -97,6 +105,12 @@ void TForm1::openMenuByKey() {
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+    // The click that moved the focus out of a field with a bad number only
+    // brings up that field's warning, as a press on the button does: the
+    // field gets the focus back, and the page it may lie on stays shown.
+    if (event->type() == QEvent::MouseButtonPress && m_warningPending &&
+        (watched == m_ui->PageControl1->tabBar() || watched == m_ui->PageControl2->tabBar()))
+        return true;
     if (watched == m_ui->Button1 && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

@@ -4,6 +4,8 @@
 #include "Application.h"
 #include "UiTestSupport.h"
 
+#include <QAccessible>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -24,6 +26,8 @@ class DialogsTest : public QObject {
     void messageIsPlainCentredAndDismissed_data();
     void messageIsPlainCentredAndDismissed();
     void errorBoxAddsTheFullStop();
+    void refusedTextShowsAsTyped_data();
+    void refusedTextShowsAsTyped();
     void recorderTakesTheDialogsInstead();
     void exceptionInAReactionEndsInTheErrorBox();
     void qtsOwnTextsAreRussian();
@@ -94,6 +98,49 @@ void DialogsTest::errorBoxAddsTheFullStop() {
                QCOMPARE(box.buttons().size(), 1);
            },
            Qt::Key_Return);
+}
+
+// A text that looks like markup is shown, and read to a screen reader, as it
+// stands: QMessageBox would otherwise take it for rich text.
+void DialogsTest::refusedTextShowsAsTyped_data() {
+    QTest::addColumn<bool>("error");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("bold tags in a refused decimal")
+        << true << "'<b>x</b>' is not a valid floating point value"
+        << "'<b>x</b>' is not a valid floating point value.";
+    QTest::newRow("line break in a refused decimal")
+        << true << "'1<br>2' is not a valid floating point value"
+        << "'1<br>2' is not a valid floating point value.";
+    QTest::newRow("italic tags in a refused integer")
+        << true << "'<i>5</i>' is not a valid integer value"
+        << "'<i>5</i>' is not a valid integer value.";
+    QTest::newRow("heading and colour in a message")
+        << false << "<h1>9</h1><font color=red>&amp;</font>"
+        << "<h1>9</h1><font color=red>&amp;</font>";
+}
+
+void DialogsTest::refusedTextShowsAsTyped() {
+    QFETCH(bool, error);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    answer(
+        [&] {
+            if (error)
+                dialogs::ShowError(nullptr, text.toStdString());
+            else
+                dialogs::ShowMessage(nullptr, text);
+        },
+        [&](QMessageBox &box) {
+            auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            QVERIFY(label);
+            QCOMPARE(label->text(), shown);
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            QAccessibleInterface *read = QAccessible::queryAccessibleInterface(label);
+            QVERIFY(read);
+            QCOMPARE(read->text(QAccessible::Name), shown);
+        },
+        Qt::Key_Return);
 }
 
 void DialogsTest::recorderTakesTheDialogsInstead() {

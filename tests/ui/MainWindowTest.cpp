@@ -62,6 +62,8 @@ class MainWindowTest : public QObject {
     void openingTheMenuIsNotLeavingAField();
     void buttonPressLeavesTheFieldFirst();
     void pendingWarningHoldsTheButton();
+    void tabClickLeavesTheFieldFirst_data();
+    void tabClickLeavesTheFieldFirst();
     void typicalRequestByLevels();
     void reportByTime_data();
     void reportByTime();
@@ -402,6 +404,61 @@ void MainWindowTest::buttonPressLeavesTheFieldFirst() {
                                 "Он прокачается с 4 до 5 примерно за 14 часов", // 700 / 50
                                 "Ваш персонаж получит 700 опыта и станет 3 лвлом",
                             }));
+}
+
+// A click on a tab takes the focus, so the field being left runs its exit
+// reaction before the page switches; a warning due keeps the page.
+void MainWindowTest::tabClickLeavesTheFieldFirst_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("tabs");
+    QTest::addColumn<bool>("warned");
+    QTest::addColumn<QString>("petLevel"); // after the click
+
+    QTest::newRow("desired level below the current one, on the page left")
+        << "pet_level_future"
+        << "5"
+        << "PageControl2" << false << "4";
+    QTest::newRow("current level above the range, other group's tabs")
+        << "pet_level"
+        << "200"
+        << "PageControl1" << false << "150";
+    QTest::newRow("emptied desired level, on the page left") << "pet_level_future"
+                                                             << ""
+                                                             << "PageControl2" << true << "1";
+    QTest::newRow("emptied character level") << "char_level"
+                                             << ""
+                                             << "PageControl1" << true << "10";
+    QTest::newRow("sign alone in the current level") << "pet_level"
+                                                     << "-"
+                                                     << "PageControl2" << true << "-";
+}
+
+void MainWindowTest::tabClickLeavesTheFieldFirst() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, tabs);
+    QFETCH(bool, warned);
+    QFETCH(QString, petLevel);
+    m_form1->SetText(Field::pet_level, "10");
+    m_form1->SetText(Field::pet_level_future, "20");
+    auto *pages = child<QTabWidget>(qPrintable(tabs));
+    const int before = pages->currentIndex();
+    const int other = 1 - before;
+    retype(spin(qPrintable(field)), typed);
+
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                      pages->tabBar()->tabRect(other).center());
+    QCOMPARE(spin("pet_level")->text(), petLevel);
+    if (warned) {
+        expectWarningAndFocusBack(spin(qPrintable(field)));
+        QCOMPARE(pages->currentIndex(), before);
+        QCOMPARE(spin(qPrintable(field))->text(), typed);
+    } else {
+        QCOMPARE(m_dialogs->shown().size(), size_t{0});
+        QCOMPARE(pages->currentIndex(), other);
+        QCOMPARE(QApplication::focusWidget(), pages->tabBar());
+    }
 }
 
 void MainWindowTest::pendingWarningHoldsTheButton() {

@@ -342,8 +342,13 @@ void Monkey::switchTab() {
     const int index = m_rng.below(2);
     note(QStringLiteral("tab %1 of %2").arg(index).arg(pages->objectName()));
     QTabBar *bar = pages->tabBar();
+    const int before = pages->currentIndex();
+    const std::size_t dialogs = m_dialogs.shown().size();
     click(bar, bar->tabRect(index).center());
-    QCOMPARE(pages->currentIndex(), index);
+    // The click takes the focus first: leaving a level field with a bad
+    // number only warns, and the page stays.
+    const bool warned = m_dialogs.shown().size() != dialogs;
+    QCOMPARE(pages->currentIndex(), warned ? before : index);
 }
 
 // Through the open list with the keyboard (the list ignores a mouse release
