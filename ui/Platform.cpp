@@ -21,6 +21,8 @@ namespace platform {
 
 #ifdef Q_OS_WIN
 
+void ChooseWindowSystem() {}
+
 QFont FormFont() {
     // Where Arial is missing (under Wine), its metric twin.
     static const bool substituted = [] {
@@ -110,6 +112,12 @@ void ForwardLocaleChanges(QWidget &window) {
 }
 
 #else
+
+void ChooseWindowSystem() {
+    // The -platform argument, when given, wins over the variable.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
 
 QFont FormFont() {
     return QFont(QStringLiteral("Liberation Sans"), 8);

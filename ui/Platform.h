@@ -15,6 +15,12 @@
 // them once, at start; on Windows the program reads them itself, each time
 // the system announces a change (WM_SETTINGCHANGE with "intl"), which it
 // hands to the window as the LocaleChange event Qt gives it on Linux.
+//
+// In a Linux Wayland session the program runs on X11 (XWayland) when an X
+// server is at hand: there the window opens centred as designed, which
+// Wayland leaves to the compositor, and Qt 6.4 tries no Wayland plugin first,
+// whose absence (Debian 12 does not install it) it would print as a warning.
+// A platform the user chose with QT_QPA_PLATFORM or -platform stands.
 #pragma once
 
 #include <QFont>
@@ -23,6 +29,10 @@
 class QWidget;
 
 namespace platform {
+
+// Before the application object: chooses the window system where the user
+// has not. Does nothing on Windows.
+void ChooseWindowSystem();
 
 // The font of the forms and of the dialogs.
 QFont FormFont();

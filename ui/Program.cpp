@@ -16,6 +16,7 @@ int RunProgram(int &argc, char **argv, const StartupWatch &watch) {
         if (watch.reached)
             watch.reached(stage);
     };
+    platform::ChooseWindowSystem();
     Application app(argc, argv);
     reached("application");
 

@@ -6,9 +6,18 @@
 # saves a screenshot, checks that it keeps running, closes it through its
 # menu with the keyboard, and expects exit status 0 and no file written.
 #
+# With PETCALC_SESSION=wayland it is started as from a terminal of a Wayland
+# desktop that has XWayland and no Qt platform chosen, and must print nothing.
+#
 # run_program.sh PROGRAM GRAB_SCREEN TABLE WORK_DIR SCREENSHOT
 tools="xdotool xprop"
 source "$(dirname "$0")/xvfb_prologue.sh"
+if [ "${PETCALC_SESSION:-}" = wayland ]; then
+    unset QT_QPA_PLATFORM
+    export XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-petcalc-test
+    export XDG_RUNTIME_DIR=$4-runtime
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+fi
 
 program=$1 grab=$2 table=$3 work=$4 screenshot=$5
 
@@ -50,6 +59,10 @@ xdotool windowfocus --sync "$window"
 xdotool key --delay 200 alt Return Return
 wait_for_exit "$pid" 100
 cat "$work/output.txt"
+if [ "${PETCALC_SESSION:-}" = wayland ] && [ -s "$work/output.txt" ]; then
+    echo "the program printed the above in a Wayland session" >&2
+    exit 1
+fi
 if [ "$status" -ne 0 ]; then
     echo "exit status $status" >&2
     exit 1
