@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program unpacked from the release ZIP into a folder that also
 # holds DLLs named as Windows' own, as a game's folder may (mod loaders,
-# overlays, graphics wrappers): a stub for every DLL the program imports that
+# overlays, graphics wrappers), and started from another folder that holds
+# them too: a stub for every DLL the program imports that
 # is not always taken from the system (known_dlls.sh), exporting what the
 # program takes from it, and stubs in Qt's plugin folders (platforms/,
 # styles/, imageformats/). Wine is told to prefer a DLL found beside the
@@ -47,6 +48,7 @@ while read -r _ dll functions; do
     always_from_system "$name" && continue
     # shellcheck disable=SC2086 # one word per function
     plant "$folder/$name" $functions
+    cp "$folder/$name" "$work/cwd/"
     overrides+=("${name%.dll}=n,b")
 done <"$work/imports.txt"
 [ "${#overrides[@]}" -gt 0 ] || { echo "the program imports no DLL worth planting" >&2; exit 1; }
@@ -68,10 +70,10 @@ pid=$!
 # Whatever else fails, which stubs were loaded.
 planted_loaded() {
     local loaded
-    loaded=$(cd "$folder" && find . -name '*.loaded' | sed 's|^\./||; s|\.loaded$||' | sort)
+    loaded=$(cd "$work" && find "${folder#"$work/"}" cwd -name '*.loaded' | sed 's|\.loaded$||' | sort)
     [ -n "$loaded" ] || return 1
     printf 'planted DLLs loaded (%s of %s):\n%s\n' "$(wc -l <<<"$loaded")" \
-        "$(cd "$folder" && find . -name '*.dll' | wc -l)" "$loaded" >&2
+        "$(find "$folder" "$work/cwd" -name '*.dll' | wc -l)" "$loaded" >&2
 }
 trap 'kill "$pid" 2>/dev/null || true; planted_loaded || true' EXIT
 
