@@ -22,6 +22,7 @@ endforeach()
 # own DLLs. The test programs are linked the same way, so what they check is
 # what ships.
 add_link_options(-static)
+include(${CMAKE_CURRENT_LIST_DIR}/SystemDllsOnly.cmake)
 
 # Qt's own texts in Russian, from Debian's translation files, which serve
 # every platform; the Windows program carries them as a resource.

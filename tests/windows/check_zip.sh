@@ -3,12 +3,13 @@
 # The release ZIP holds one folder, named as the ZIP, with exactly the
 # program, the example table, the README and the licence texts; the program is
 # the one file a user needs: it imports nothing but Windows' own DLLs and
-# carries Qt's plugins that it uses, and only those. And the
+# carries Qt's plugins that it uses, and only those; the DLLs the loader
+# would look for in the program's folder are delay-loaded. And the
 # ZIP stays smaller than the 12.9 MB of the earlier release with its DLLs.
 #
-# check_zip.sh ZIP WORK_DIR OBJDUMP
+# check_zip.sh ZIP WORK_DIR OBJDUMP PYTHON
 set -euo pipefail
-zip=$1 work=$2 objdump=$3
+zip=$1 work=$2 objdump=$3 python=$4
 max_bytes=12900000
 
 rm -rf "$work"
@@ -51,16 +52,31 @@ for dll in kernel32 user32 gdi32 advapi32 shell32 ole32 oleaut32 comdlg32 imm32 
     d3d9 d3d11 dxgi dwrite msvcrt ucrtbase; do
     system_dll[$dll.dll]=1
 done
-imports=$("$objdump" -p "$folder/petcalc.exe" | sed -n 's/^\s*DLL Name: //p' | tr '[:upper:]' '[:lower:]')
-[ -n "$imports" ] || { echo "objdump lists no imports of petcalc.exe" >&2; status=1; }
-for dll in $imports; do
+# Loaded at start, the loader would look for the DLLs that are not KnownDLLs
+# beside the program first: those may only be delay-loaded, once the program
+# has limited the search to System32.
+source "$(dirname "$0")/known_dlls.sh"
+"$python" "$(dirname "$0")/pe_imports.py" "$folder/petcalc.exe" >"$work/imports.txt"
+start=$(awk '$1 == "start" { print tolower($2) }' "$work/imports.txt")
+delayed=$(awk '$1 == "delayed" { print tolower($2) }' "$work/imports.txt")
+[ -n "$start" ] || { echo "no imports found in petcalc.exe" >&2; status=1; }
+# The reading of the import table agrees with objdump's.
+listed=$("$objdump" -p "$folder/petcalc.exe" | sed -n 's/^\s*DLL Name: //p' | tr '[:upper:]' '[:lower:]')
+[ "$(sort <<<"$start")" = "$(sort <<<"$listed")" ] ||
+    { echo "objdump lists other imports: $listed" >&2; status=1; }
+for dll in $start $delayed; do
     # API sets (api-ms-win-*) are names Windows' loader maps, not files.
     if [ -z "${system_dll[$dll]:-}" ] && [[ $dll != api-ms-win-* ]]; then
         echo "petcalc.exe imports $dll, which is not part of Windows" >&2
         status=1
     fi
 done
-echo "petcalc.exe imports:" $imports
+for dll in $start; do
+    always_from_system "$dll" ||
+        { echo "petcalc.exe loads $dll at start, looked up beside it first" >&2; status=1; }
+done
+echo "petcalc.exe imports at start:" $start
+echo "petcalc.exe delay-loads:" $delayed
 
 # Qt's plugins linked in, found by their class names: the platform and the
 # native style, and none of the image formats.

@@ -8,14 +8,15 @@
 # LC_ALL or LANG that the system lacks is compiled into PREFIX/locale, since
 # Wine takes the Windows user locale, and with it the decimal separator, from
 # the C library's locale. QT_QPA_PLATFORM becomes the -platform argument.
-# PETCALC_WINEDEBUG sets Wine's debug channels.
+# PETCALC_WINEDEBUG sets Wine's debug channels, PETCALC_WINEDLLOVERRIDES adds
+# to Wine's DLL overrides.
 set -euo pipefail
 prefix=$1
 shift
 
 export WINEPREFIX=$prefix WINEDEBUG=${PETCALC_WINEDEBUG:--all} WINEARCH=win64
 # No offer to download Mono or Gecko for a fresh prefix.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml=${PETCALC_WINEDLLOVERRIDES:+;$PETCALC_WINEDLLOVERRIDES}"
 mkdir -p "$prefix"
 
 # One wineboot, while other tests wait for it.
