@@ -73,7 +73,7 @@ void LineSplitter::gather(const char *p, const char *stop) {
         return;
     }
     if (!m_capped)
-        capKeptRuns();
+        startCapping();
     gatherCapped(p, stop);
 }
 
@@ -138,7 +138,7 @@ void LineSplitter::passValue(const char *p, const char *stop) {
 
 // From here on the line is too long to keep whole: keep again what was kept
 // so far, now as a capped line.
-void LineSplitter::capKeptRuns() {
+void LineSplitter::startCapping() {
     m_capped = true;
     const std::size_t kept = m_size;
     m_size = 0;

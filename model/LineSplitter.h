@@ -86,7 +86,7 @@ class LineSplitter {
     void gather(const char *p, const char *stop);
     void gatherCapped(const char *p, const char *stop);
     void passValue(const char *p, const char *stop);
-    void capKeptRuns();
+    void startCapping();
     void keep(char c);
     Line take();
 
