@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PlainNumbers.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 namespace plain {
 namespace {
@@ -35,12 +37,68 @@ std::string escape(const std::string &text) {
     return out;
 }
 
+// The profile API's blanks: space, tab, vertical tab, form feed, and 0x1A.
+const char *const kBlanks = " \t\v\f\x1a";
+
 std::string trim(const std::string &text) {
-    const auto first = text.find_first_not_of(" \t");
+    const auto first = text.find_first_not_of(kBlanks);
     if (first == std::string::npos)
         return "";
-    const auto last = text.find_last_not_of(" \t");
+    const auto last = text.find_last_not_of(kBlanks);
     return text.substr(first, last - first + 1);
+}
+
+std::string upToNul(const std::string &text) {
+    return text.substr(0, text.find('\0'));
+}
+
+void appendUtf8(std::string &out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The whole file as UTF-8: a UTF-8 mark dropped, UTF-16 behind its mark
+// converted (lone surrogates and an odd last byte as U+FFFD), anything else
+// as it is.
+std::string asUtf8(const std::string &input) {
+    if (input.rfind("\xEF\xBB\xBF", 0) == 0)
+        return input.substr(3);
+    const bool little = input.rfind("\xFF\xFE", 0) == 0;
+    if (!little && input.rfind("\xFE\xFF", 0) != 0)
+        return input;
+    std::vector<char32_t> units;
+    for (std::size_t i = 2; i + 1 < input.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(input[i]);
+        const auto second = static_cast<unsigned char>(input[i + 1]);
+        units.push_back(little ? (char32_t{second} << 8 | first) : (char32_t{first} << 8 | second));
+    }
+    std::string out;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char32_t unit = units[i];
+        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+        if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            ++i;
+        } else {
+            appendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? 0xFFFD : unit);
+        }
+    }
+    if (input.size() % 2 == 1)
+        appendUtf8(out, 0xFFFD);
+    return out;
 }
 
 std::string lowerCase(std::string text) {
@@ -121,7 +179,7 @@ std::array<std::int32_t, 150> LevelTable(const std::string &input) {
     std::array<std::int32_t, 150> table;
     table.fill(-1);
     std::array<bool, 150> seen{};
-    std::string text = input.rfind("\xEF\xBB\xBF", 0) == 0 ? input.substr(3) : input;
+    std::string text = asUtf8(input);
     for (char &c : text)
         if (c == '\r')
             c = '\n';
@@ -129,22 +187,26 @@ std::array<std::int32_t, 150> LevelTable(const std::string &input) {
     std::istringstream lines(text);
     std::string line;
     bool inLevel = false;
+    bool levelSeen = false;
     while (std::getline(lines, line)) {
         const std::string t = trim(line);
         if (t.empty() || t[0] == ';')
             continue;
         if (t[0] == '[') {
-            const auto close = t.find(']');
-            inLevel =
-                lowerCase(trim(t.substr(1, close == std::string::npos ? std::string::npos
-                                                                      : close - 1))) == "level";
+            // A header only with a "]"; the name runs to the last one.
+            const auto close = t.rfind(']');
+            if (close == std::string::npos)
+                continue;
+            const bool level = lowerCase(upToNul(trim(t.substr(1, close - 1)))) == "level";
+            inLevel = level && !levelSeen;
+            levelSeen = levelSeen || level;
             continue;
         }
         if (!inLevel)
             continue;
         const auto eq = t.find('=');
-        const std::string key = trim(t.substr(0, eq));
-        std::string value = eq == std::string::npos ? "" : trim(t.substr(eq + 1));
+        const std::string key = upToNul(trim(t.substr(0, eq)));
+        std::string value = eq == std::string::npos ? "" : upToNul(trim(t.substr(eq + 1)));
         static const std::regex levelKey("[1-9][0-9]{0,2}");
         if (!std::regex_match(key, levelKey) || std::stoi(key) > 150)
             continue;
@@ -152,8 +214,15 @@ std::array<std::int32_t, 150> LevelTable(const std::string &input) {
         if (seen[index])
             continue;
         seen[index] = true;
-        if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
-            value = value.substr(1, value.size() - 2);
+        // Copied into 2048 characters with the closing quote dropped last:
+        // at exactly 2048 after the opening quote, the last digit goes.
+        if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') &&
+            value.back() == value[0]) {
+            const std::string inner = value.substr(1);
+            value = inner.size() > 2048
+                        ? inner.substr(0, 2047)
+                        : inner.substr(0, std::min<std::size_t>(inner.size(), 2047) - 1);
+        }
         const auto number = StrToInt(value.substr(0, 2047));
         table[index] = number.value_or(-1);
     }

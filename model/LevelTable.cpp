@@ -3,6 +3,7 @@
 
 #include "LineSplitter.h"
 #include "NumberText.h"
+#include "TextDecoder.h"
 
 #include <algorithm>
 #include <bitset>
@@ -41,17 +42,19 @@ namespace {
 // line, and a parser reads one line alone. The table itself only remembers
 // the section it is in and the keys seen.
 
-// At most this many characters of a value reach the conversion.
+// At most this many characters of a value reach the conversion: the profile
+// API copies into a buffer of 2048 with its terminating NUL.
 constexpr std::size_t kValueLimit = 2047;
 // What the splitter keeps must be all the parser can need: blank runs cut
 // to the value's length (names are compared without their blanks and a
 // single blank inside one already spoils it; the value's cut falls inside so
 // long a run), and the longest key ("150"), blanks, "=", blanks, an opening
-// quote and a value at its limit. Past that only whether the line goes on,
-// and its last character, can matter.
+// quote and one character more than a value's limit, so that a value the
+// splitter cuts is known to be longer than that. Past that only whether the
+// value goes on, its last character, and whether a "]" came can matter.
 static_assert(LineSplitter::kRunLimit >= kValueLimit);
 static_assert(LineSplitter::kLineKeep >=
-              3 + LineSplitter::kRunLimit + 1 + LineSplitter::kRunLimit + 1 + kValueLimit);
+              3 + LineSplitter::kRunLimit + 1 + LineSplitter::kRunLimit + 1 + kValueLimit + 1);
 
 char lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -63,7 +66,7 @@ struct Parsed {
     Kind kind = Kind::Nothing;
     bool levelSection = false; // Section: the header names "level"
     int level = 0;             // Entry: the key, 1 … 150
-    std::string_view value;    // Entry: the value without its quotes, cut
+    std::string_view value;    // Entry: the value as the profile API copies it
 };
 
 bool isLevelSection(std::string_view name) {
@@ -89,23 +92,67 @@ int levelOfKey(std::string_view key) {
     return level <= kMaxLevel ? level : 0;
 }
 
-// A comment (";"), a section header ("[name]", the rest of the line ignored,
-// a missing "]" tolerated) or "key=value" (a line without "=" is a key with an
-// empty value). Names and values lose their blanks; a value loses one pair of
-// enclosing quotes, then whatever lies past kValueLimit.
-Parsed parseLine(const Line &line) {
+// A name or value ends at its first NUL.
+std::string_view upToNul(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
+
+// A line that starts with "[": a header when it holds a "]". The name runs
+// from after "[" to the last "]", loses its blanks, and ends at a NUL.
+Parsed parseHeader(const Line &line) {
     const std::string_view text = line.text;
+    const auto close = text.rfind(']');
     Parsed parsed;
-    if (text.empty() || text.front() == ';')
-        return parsed;
-    if (text.front() == '[') {
-        const auto close = text.find(']');
-        parsed.kind = Parsed::Kind::Section;
+    if (close == std::string_view::npos && !line.droppedBracket)
+        return parsed; // a key line, and no level's
+    parsed.kind = Parsed::Kind::Section;
+    const auto nul = text.find('\0');
+    if (!line.droppedBracket && (nul == std::string_view::npos || nul > close)) {
         parsed.levelSection = isLevelSection(TrimBlanks(text.substr(1, close - 1)));
         return parsed;
     }
+    // The last "]" lies behind a NUL, or past the kept bytes: the name is
+    // what comes before the NUL, if it is among the kept bytes at all.
+    std::string_view name = text.substr(1);
+    while (!name.empty() && IsBlank(name.front()))
+        name.remove_prefix(1);
+    parsed.levelSection =
+        name.find('\0') != std::string_view::npos && isLevelSection(upToNul(name));
+    return parsed;
+}
+
+// The value as GetPrivateProfileString copies it: one pair of enclosing
+// quotes removed, at most kValueLimit characters. It drops the closing quote
+// as the last character it copied, so a quoted value of exactly
+// kValueLimit + 1 characters after its opening quote loses its last digit
+// instead. `goesOn`: the value is longer than what was kept of it, and ends
+// in `last`.
+std::string_view copiedValue(std::string_view value, bool goesOn, char last) {
+    if (!value.empty()) {
+        const char quote = value.front();
+        const char end = goesOn ? last : value.back();
+        if ((quote == '"' || quote == '\'') && end == quote && (goesOn || value.size() >= 2)) {
+            const std::string_view inner = value.substr(1);
+            if (goesOn || inner.size() > kValueLimit + 1)
+                return inner.substr(0, kValueLimit);
+            return inner.substr(0, std::min(inner.size(), kValueLimit) - 1);
+        }
+    }
+    return value.substr(0, kValueLimit);
+}
+
+// A comment (";"), a header (see parseHeader) or "key=value" (a line without
+// "=" is a key with an empty value). Names and values lose their blanks and
+// end at a NUL.
+Parsed parseLine(const Line &line) {
+    const std::string_view text = line.text;
+    if (text.empty() || text.front() == ';')
+        return Parsed();
+    if (text.front() == '[')
+        return parseHeader(line);
+    Parsed parsed;
     const auto equals = text.find('=');
-    parsed.level = levelOfKey(TrimBlanks(text.substr(0, equals)));
+    parsed.level = levelOfKey(upToNul(TrimBlanks(text.substr(0, equals))));
     if (parsed.level == 0)
         return parsed;
     parsed.kind = Parsed::Kind::Entry;
@@ -116,29 +163,27 @@ Parsed parseLine(const Line &line) {
     std::string_view value = text.substr(equals + 1);
     while (!value.empty() && IsBlank(value.front()))
         value.remove_prefix(1);
-    if (!value.empty()) {
-        const char first = value.front();
-        const char last = line.cut ? line.last : value.back();
-        const bool twoOrMore = line.cut || value.size() >= 2;
-        if ((first == '"' || first == '\'') && last == first && twoOrMore)
-            value = line.cut ? value.substr(1) : value.substr(1, value.size() - 2);
-    }
-    parsed.value = value.substr(0, kValueLimit);
+    const auto nul = value.find('\0');
+    parsed.value = nul != std::string_view::npos ? copiedValue(value.substr(0, nul), false, 0)
+                                                 : copiedValue(value, line.cut, line.last);
     return parsed;
 }
 
-// Applies parsed lines: keys count inside a "level" section, the first
-// occurrence of each.
+// Applies parsed lines: keys count inside the first "level" section, the
+// first occurrence of each. The profile API looks no further than the first
+// section of a name.
 class TableBuilder {
   public:
     explicit TableBuilder(LevelTable &table) : m_table(table) {}
 
-    bool complete() const { return m_seen.all(); }
+    // Nothing later in the file can change the table.
+    bool complete() const { return m_seen.all() || (m_levelSeen && !m_inLevel); }
 
     void operator()(const Line &line) {
         const Parsed parsed = parseLine(line);
         if (parsed.kind == Parsed::Kind::Section) {
-            m_inLevel = parsed.levelSection;
+            m_inLevel = parsed.levelSection && !m_levelSeen;
+            m_levelSeen = m_levelSeen || parsed.levelSection;
             return;
         }
         if (parsed.kind != Parsed::Kind::Entry || !m_inLevel)
@@ -155,32 +200,55 @@ class TableBuilder {
     LevelTable &m_table;
     std::bitset<kMaxLevel> m_seen;
     bool m_inLevel = false;
+    bool m_levelSeen = false;
+};
+
+// The whole way from bytes to entries: decoded, split into lines, applied.
+class TableReader {
+  public:
+    explicit TableReader(LevelTable &table) : m_builder(table) {}
+
+    bool complete() const { return m_builder.complete(); }
+
+    void feed(const char *p, const char *end) {
+        m_decoder.feed(p, end, [this](const char *b, const char *e) { split(b, e); });
+    }
+
+    void finish() {
+        m_decoder.finish([this](const char *b, const char *e) { split(b, e); });
+        m_splitter.finish(m_builder);
+    }
+
+  private:
+    void split(const char *p, const char *end) { m_splitter.feed(p, end, m_builder); }
+
+    TableBuilder m_builder;
+    TextDecoder m_decoder;
+    LineSplitter m_splitter;
 };
 
 } // namespace
 
 LevelTable ParseLevelTable(std::istream &in) {
     LevelTable table;
-    TableBuilder builder(table);
-    LineSplitter reader;
+    TableReader reader(table);
     std::string chunk(64 * 1024, '\0');
-    while (!builder.complete() && in) {
+    while (!reader.complete() && in) {
         in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
         const auto got = in.gcount();
         if (got <= 0)
             break;
-        reader.feed(chunk.data(), chunk.data() + got, builder);
+        reader.feed(chunk.data(), chunk.data() + got);
     }
-    reader.finish(builder);
+    reader.finish();
     return table;
 }
 
 LevelTable ParseLevelTable(std::string_view text) {
     LevelTable table;
-    TableBuilder builder(table);
-    LineSplitter reader;
-    reader.feed(text.data(), text.data() + text.size(), builder);
-    reader.finish(builder);
+    TableReader reader(table);
+    reader.feed(text.data(), text.data() + text.size());
+    reader.finish();
     return table;
 }
 

@@ -1,15 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The level curve: 150 experience thresholds read from the user's "exp.ini".
 //
-// The file is an INI text with a section "level" and keys "1" … "150": names
-// match without regard to case, blanks around names and values are dropped,
-// the first occurrence of a key counts, one pair of enclosing quotes is
-// removed, values are cut at 2047 characters. Every value goes through
-// StrToInt; whatever cannot be read leaves -1 in its entry. Loading is one
-// streaming pass: a line reader splits the bytes into lines, keeping a
-// bounded part of each, and a parser reads each line on its own. Time grows
-// linearly with the file, memory does not grow at all. The file is never
-// written.
+// The file is an INI text with a section "level" and keys "1" … "150", read
+// as the Windows profile API (GetPrivateProfileStringA with a buffer of 2048,
+// as Wine 8 has it) reads it:
+// - Text: a UTF-8 byte-order mark is dropped; behind a UTF-16 mark of either
+//   byte order the text is UTF-16 and is read as the same text in UTF-8.
+//   Otherwise the bytes are read as they are. Lines end at CR, LF or CRLF.
+//   Only ASCII characters mean anything to the rules below and to StrToInt.
+//   (The API hands text from a UTF-16 or UTF-8 file back in the ANSI code
+//   page, by a best fit that makes look-alikes such as full-width digits
+//   ASCII; this reader reads them as the characters they are.)
+// - Blanks (space, tab, vertical tab, form feed, 0x1A) around lines, names
+//   and values are dropped.
+// - A line starting with "[" is a header when it holds a "]": the section's
+//   name runs from after "[" to the line's last "]". Without a "]" it is no
+//   header (and no key of a level).
+// - Only the first section named "level" counts; a later one, in any case, is
+//   ignored whole. In it, the first occurrence of each key counts.
+// - Names match without regard to case; a key is exactly "1" … "150".
+// - A NUL ends the name or value it stands in ("1=10<NUL>2=20" gives level 1
+//   the value 10).
+// - One pair of enclosing quotes is removed and values are cut at 2047
+//   characters; the closing quote goes as the last character copied, so a
+//   quoted value of 2048 characters after its opening quote loses its last
+//   one instead.
+// Every value goes through StrToInt; whatever cannot be read leaves -1 in its
+// entry. Loading is one streaming pass: a decoder turns the bytes into text,
+// a line reader splits it into lines, keeping a bounded part of each, and a
+// parser reads each line on its own. Reading stops once the "level" section
+// has ended. Time grows linearly with the file, memory does not grow at all.
+// The file is never written.
 #pragma once
 
 #include <array>

@@ -8,8 +8,6 @@
 namespace levelling {
 namespace {
 
-constexpr unsigned char kBom[3] = {0xEF, 0xBB, 0xBF};
-
 // Where the text in [p, stop) ends without its trailing blanks.
 const char *trimmedEnd(const char *p, const char *stop) {
     while (stop > p && IsBlank(stop[-1]))
@@ -19,8 +17,9 @@ const char *trimmedEnd(const char *p, const char *stop) {
 
 } // namespace
 
+// As the profile API has them: 0x1A, the old end-of-file mark, is one too.
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a';
 }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -48,40 +47,19 @@ const char *LineSplitter::lineEnd(const char *p, const char *end) {
     return std::find_if(p, end, [](char c) { return c == '\n' || c == '\r'; });
 }
 
-// The mark may itself be split across chunks: its bytes are held back until
-// it is complete or turns out not to be one.
-const char *LineSplitter::skipBom(const char *p, const char *end) {
-    for (; !m_bomDone && p < end; ++p) {
-        if (static_cast<unsigned char>(*p) != kBom[m_bomMatched]) {
-            replayBom();
-            break;
-        }
-        m_bomDone = ++m_bomMatched == 3;
-    }
-    return p;
-}
-
-// Not a byte-order mark after all: what was held back starts the line.
-void LineSplitter::replayBom() {
-    m_bomDone = true;
-    const char held[2] = {static_cast<char>(kBom[0]), static_cast<char>(kBom[1])};
-    if (m_bomMatched > 0)
-        gather(held, held + m_bomMatched);
-}
-
 // A short line that lies whole in the bytes given is handed out where it is.
 Line LineSplitter::inPlace(const char *p, const char *stop) {
     const std::string_view text =
         TrimBlanks(std::string_view(p, static_cast<std::size_t>(stop - p)));
     if (text.size() <= kLineKeep)
-        return Line{text, false, 0};
+        return Line{text, false, 0, false};
     gather(p, stop);
     return take();
 }
 
 void LineSplitter::gather(const char *p, const char *stop) {
     m_open = true;
-    if (m_size == 0)
+    if (m_size == 0 && !m_capped)
         while (p < stop && IsBlank(*p))
             ++p;
     const auto length = static_cast<std::size_t>(stop - p);
@@ -95,48 +73,109 @@ void LineSplitter::gather(const char *p, const char *stop) {
         return;
     }
     if (!m_capped)
-        capKeptRuns();
-    for (; p < stop && m_size < kLineKeep; ++p)
-        keep(*p);
-    // The kept bytes are full: the rest only tells whether the line goes
-    // on and how it ends.
-    const char *last = trimmedEnd(p, stop);
-    if (last > p) {
-        m_cut = true;
-        m_last = last[-1];
+        startCapping();
+    gatherCapped(p, stop);
+}
+
+// The bytes of a line too long to keep whole, read for what can still matter.
+// Bytes are only ever kept at or before where they are read from, so this
+// also recompacts the kept bytes themselves.
+void LineSplitter::gatherCapped(const char *p, const char *stop) {
+    const auto noteBracket = [this](const char *from, const char *to) {
+        if (!m_droppedBracket && std::find(from, to, ']') != to)
+            m_droppedBracket = true;
+    };
+    while (p < stop) {
+        switch (m_part) {
+        case Part::KeyAfterNul: {
+            // The key ended at its NUL; only where the value begins matters.
+            const char *equals = std::find(p, stop, '=');
+            noteBracket(p, equals);
+            if (equals == stop)
+                return;
+            m_part = Part::Key;
+            p = equals;
+            break;
+        }
+        case Part::Done:
+            noteBracket(p, stop);
+            return;
+        default:
+            if (m_size < kLineKeep) {
+                keep(*p++);
+                break;
+            }
+            noteBracket(p, stop);
+            passValue(p, stop);
+            return;
+        }
     }
 }
 
-// From here on the line is too long to keep whole: shorten the long blank
-// runs kept so far, and every one that follows.
-void LineSplitter::capKeptRuns() {
+// Past the kept bytes: whether the value goes on, and its last character.
+// Its end is its NUL, or else the line's last non-blank byte; blanks count
+// only once a NUL follows them. A key this long names no level.
+void LineSplitter::passValue(const char *p, const char *stop) {
+    if (m_part != Part::Value)
+        return;
+    const char *nul = std::find(p, stop, '\0');
+    const char *last = trimmedEnd(p, nul);
+    if (last > p) {
+        m_cut = true;
+        m_last = last[-1];
+        m_pendingBlank = 0;
+    }
+    if (last < nul)
+        m_pendingBlank = nul[-1];
+    if (nul == stop)
+        return;
+    if (m_pendingBlank != 0) {
+        m_cut = true;
+        m_last = m_pendingBlank;
+    }
+    m_part = Part::Done;
+}
+
+// From here on the line is too long to keep whole: keep again what was kept
+// so far, now as a capped line.
+void LineSplitter::startCapping() {
     m_capped = true;
     const std::size_t kept = m_size;
     m_size = 0;
     m_trimmed = 0;
     m_run = 0;
-    for (std::size_t i = 0; i < kept; ++i)
-        keep(m_text[i]);
+    gatherCapped(m_text.data(), m_text.data() + kept);
 }
 
 // Appends a byte of a capped line, unless it lengthens a blank run past
-// kRunLimit.
+// kRunLimit; follows the line from key to value.
 void LineSplitter::keep(char c) {
-    if (!IsBlank(c)) {
-        m_run = 0;
-        m_text[m_size++] = c;
-        m_trimmed = m_size;
-    } else if (m_run < kRunLimit) {
-        ++m_run;
-        m_text[m_size++] = c;
+    if (IsBlank(c)) {
+        if (m_run < kRunLimit) {
+            ++m_run;
+            m_text[m_size++] = c;
+        }
+        return;
     }
+    m_run = 0;
+    m_text[m_size++] = c;
+    m_trimmed = m_size;
+    if (c == '\0')
+        m_part = m_part == Part::Key ? Part::KeyAfterNul : Part::Done;
+    else if (c == '=' && m_part == Part::Key)
+        m_part = Part::Value;
 }
 
 Line LineSplitter::take() {
-    const Line line{std::string_view(m_text.data(), m_cut ? m_size : m_trimmed), m_cut, m_last};
+    const Line line{std::string_view(m_text.data(), m_cut ? m_size : m_trimmed), m_cut, m_last,
+                    m_droppedBracket};
     m_open = false;
     m_capped = false;
+    m_part = Part::Key;
     m_cut = false;
+    m_last = 0;
+    m_pendingBlank = 0;
+    m_droppedBracket = false;
     m_size = 0;
     m_trimmed = 0;
     m_run = 0;

@@ -3,14 +3,20 @@
 //
 // Contract:
 // - A line ends at "\n", "\r" or "\r\n"; "\r\n" reads as a line end and an
-//   empty line, which the reader ignores like any empty line. A UTF-8
-//   byte-order mark in front is dropped.
+//   empty line, which the reader ignores like any empty line.
 // - Bytes may come in chunks of any size: a line reads the same wherever a
 //   chunk boundary falls, also between a CR and its LF.
-// - Each line is handed out without the blanks (space, tab) around it. Only
-//   its first kLineKeep bytes are kept, with blank runs past that point
-//   shortened to kRunLimit; a longer line is marked cut and carries its last
-//   non-blank character.
+// - Each line is handed out without the blanks (space, tab, vertical tab,
+//   form feed, and the old end-of-file mark 0x1A) around it. A line of up to
+//   kLineKeep bytes is handed out whole. Of a longer one only what can still
+//   matter to the reader is kept, in at most kLineKeep bytes:
+//   - blank runs shortened to kRunLimit;
+//   - a NUL ends the name or value it stands in: after a NUL before the
+//     line's first "=", the bytes up to that "=" are dropped, and after a NUL
+//     behind it, the rest of the line;
+//   - past the kept bytes, only whether the value goes on (the line is then
+//     marked cut and carries the value's last character: the one before its
+//     NUL, or else the line's last non-blank one), and whether a "]" came.
 // - Time: one pass, each byte looked at a bounded number of times, so time
 //   grows linearly with the input whatever its line ends.
 // - Memory: a fixed kLineKeep-byte buffer; nothing grows with a line or the
@@ -30,8 +36,9 @@ std::string_view TrimBlanks(std::string_view text);
 // out.
 struct Line {
     std::string_view text;
-    bool cut = false; // the line went on past the kept bytes
-    char last = 0;    // when cut: the line's last non-blank character
+    bool cut = false;            // the value went on past the kept bytes
+    char last = 0;               // when cut: the value's last character
+    bool droppedBracket = false; // a "]" was among the bytes not kept
 };
 
 class LineSplitter {
@@ -40,13 +47,13 @@ class LineSplitter {
     // blanks, once the line is too long to keep whole.
     static constexpr std::size_t kRunLimit = 2047;
     // The kept part of a line: room for a key of three characters, a blank
-    // run, "=", a blank run, a quote and a 2047-character value.
-    static constexpr std::size_t kLineKeep = 3 + kRunLimit + 1 + kRunLimit + 1 + 2047;
+    // run, "=", a blank run, a quote and 2048 characters of a value (one more
+    // than reach the conversion, so that a cut value is known to be longer).
+    static constexpr std::size_t kLineKeep = 3 + kRunLimit + 1 + kRunLimit + 1 + 2048;
 
     // Hands every line that ends inside [p, end) to `sink`; the rest waits
     // for the next chunk or finish().
     template <class Sink> void feed(const char *p, const char *end, Sink &&sink) {
-        p = skipBom(p, end);
         while (p < end) {
             const char *stop = lineEnd(p, end);
             if (stop == end) {
@@ -65,28 +72,31 @@ class LineSplitter {
 
     // The input has ended: hands out the line still open, if any.
     template <class Sink> void finish(Sink &&sink) {
-        if (!m_bomDone)
-            replayBom();
         if (m_open)
             sink(take());
     }
 
   private:
+    // Where a line too long to keep whole is: in its key, after a NUL in the
+    // key (waiting for "="), in its value, or after the value's NUL.
+    enum class Part { Key, KeyAfterNul, Value, Done };
+
     static const char *lineEnd(const char *p, const char *end);
-    const char *skipBom(const char *p, const char *end);
-    void replayBom();
     Line inPlace(const char *p, const char *stop);
     void gather(const char *p, const char *stop);
-    void capKeptRuns();
+    void gatherCapped(const char *p, const char *stop);
+    void passValue(const char *p, const char *stop);
+    void startCapping();
     void keep(char c);
     Line take();
 
-    bool m_bomDone = false;
-    std::size_t m_bomMatched = 0;
     bool m_open = false; // a line has begun and not ended
     bool m_capped = false;
+    Part m_part = Part::Key;
     bool m_cut = false;
-    char m_last = 0; // when cut: the last non-blank byte past the kept ones
+    char m_last = 0;         // when cut: the value's last byte
+    char m_pendingBlank = 0; // a blank past the kept bytes, trailing unless a NUL follows
+    bool m_droppedBracket = false;
     std::size_t m_size = 0;
     std::size_t m_trimmed = 0;
     std::size_t m_run = 0;

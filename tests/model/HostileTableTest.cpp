@@ -23,6 +23,7 @@
 #include <vector>
 
 using namespace levelling;
+using namespace std::string_literals;
 
 namespace {
 
@@ -55,6 +56,16 @@ void writeRun(std::ofstream &out, char byte, std::size_t count) {
     for (; count >= piece.size(); count -= piece.size())
         out << piece;
     out << piece.substr(0, count);
+}
+
+// `count` digits 7 as UTF-16 LE units.
+void writeUtf16Sevens(std::ofstream &out, std::size_t count) {
+    std::string piece;
+    for (int i = 0; i < 32 * 1024; ++i)
+        piece += "7\0"s;
+    for (; count * 2 >= piece.size(); count -= piece.size() / 2)
+        out << piece;
+    out << piece.substr(0, count * 2);
 }
 
 struct FlatLoad {
@@ -129,6 +140,16 @@ TEST(HostileTable, HugeFilesAndLinesLoadInFlatMemory) {
              writeRun(out, '7', kLongRun); // cut at 2047 digits: far beyond 32 bits
          },
          {1, -1, -1}},
+        {"a UTF-16 file with a 64 MiB value and no line end",
+         [](const std::filesystem::path &path) {
+             std::ofstream out(path, std::ios::binary);
+             out << "\xFF\xFE[\0l\0e\0v\0e\0l\0]\0\n\0"s
+                 << "1\0=\0"s
+                 << "2\0\n\0"s
+                 << "3\0=\0"s;
+             writeUtf16Sevens(out, kLongRun);
+         },
+         {2, -1, -1}},
         {"64 MiB of blanks between a key and its value",
          [](const std::filesystem::path &path) {
              std::ofstream out(path, std::ios::binary);

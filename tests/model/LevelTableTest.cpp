@@ -10,6 +10,7 @@
 #include <vector>
 
 using namespace levelling;
+using namespace std::string_literals;
 
 namespace {
 
@@ -35,15 +36,25 @@ struct FileCase {
     std::vector<std::int32_t> entries;
 };
 
-TEST(LoadLevelTable, NamesIgnoreCaseTheFirstKeyCountsAndBadValuesGiveMinusOne) {
+// Each file as the Windows profile API reads it (tests/windows compares the
+// same files with the API itself under Wine).
+TEST(LoadLevelTable, ReadsEachFileAsTheProfileApi) {
     const FileCase cases[] = {
         {"partial.ini", {0, 100}},
         {"bom.ini", {0, 100}},
         {"crlf.ini", {0, 100, 250}},
-        {"case.ini", {7, 8, -1, 10}},
-        {"duplicate_key.ini", {5, -1, 9}},
+        {"case.ini", {7, 8, -1, -1}},
+        {"duplicate_key.ini", {5, -1, -1}},
+        {"second_level_section.ini", {10, 20, -1, -1, -1}},
         {"quotes.ini", {12, 13, -1, 15, -1, 16}},
+        {"quoted_value_at_limit.ini", {5, 0, 0}},
         {"junk_values.ini", {-1, -1, 100, 100, -1, -1, -5, 16, -1, 6}},
+        {"control_blanks.ini", {5, 6, 7, 8}},
+        {"utf16le_bom.ini", {0, 100, 250, 400, -1}},
+        {"utf16be_bom.ini", {0, 100, 250, 400, -1}},
+        {"header_unclosed.ini", {-1, -1, 3, 4}},
+        {"header_brackets.ini", {-1, -1, 3, -1, -1}},
+        {"nul_in_value.ini", {10, -1, 30, -1, -1, 6, -1, -1}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -84,8 +95,12 @@ TEST(ParseLevelTable, CutsValuesAt2047Characters) {
     EXPECT_EQ(ParseLevelTable(fits).Threshold(1), 5);
     const std::string cut = "[level]\n1=" + std::string(2047, '0') + "5\n";
     EXPECT_EQ(ParseLevelTable(cut).Threshold(1), 0);
-    const std::string quoted = "[level]\n1=\"" + std::string(2046, '0') + "5\"\n";
+    // The closing quote goes as the last character copied: when it falls
+    // just past the cut, the last digit goes instead.
+    const std::string quoted = "[level]\n1=\"" + std::string(2045, '0') + "5\"\n";
     EXPECT_EQ(ParseLevelTable(quoted).Threshold(1), 5);
+    const std::string quotedPast = "[level]\n1=\"" + std::string(2046, '0') + "5\"\n";
+    EXPECT_EQ(ParseLevelTable(quotedPast).Threshold(1), 0);
     const std::string longJunk = "[level]\n1=" + std::string(10'000, 'z') + "\n2=3\n";
     EXPECT_EQ(firstEntries(ParseLevelTable(longJunk), 2), (std::vector<std::int32_t>{-1, 3}));
 }
@@ -102,6 +117,36 @@ TEST(ParseLevelTable, LinesAcrossReadChunksReadAsWhole) {
     }
     std::istringstream bomOnly("\xef\xbb\xbf");
     expectRestUnread(ParseLevelTable(bomOnly), 1);
+}
+
+// The units with a byte-order mark in front, in either byte order.
+std::string utf16(std::u16string_view units, bool little) {
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char16_t unit : units) {
+        const auto low = static_cast<char>(unit & 0xFF);
+        const auto high = static_cast<char>(unit >> 8);
+        bytes += little ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+
+TEST(ParseLevelTable, Utf16ReadsAsTheSameTextWouldAnywhere) {
+    // Cyrillic in a value spoils it as in any file; a surrogate pair in a
+    // comment is just text.
+    const std::u16string table =
+        u"[level]\r\n1=10\r\n; \U0001F600\r\n2 = \"20\"\r\n3=$1E\r\n4=\u0416\r\n[level]\r\n5=1\r\n";
+    const std::vector<std::int32_t> expected{10, 20, 30, -1, -1};
+    for (const bool little : {true, false}) {
+        SCOPED_TRACE(little ? "little-endian" : "big-endian");
+        EXPECT_EQ(firstEntries(ParseLevelTable(utf16(table, little)), 5), expected);
+        // A comment line in front puts the 64 KiB read chunk's seam at each
+        // unit of the table in turn, the surrogate pair's middle among them.
+        for (std::size_t pad = 32'700; pad <= 32'770; ++pad) {
+            SCOPED_TRACE(pad);
+            std::istringstream in(utf16(u";" + std::u16string(pad, u'c') + u"\n" + table, little));
+            ASSERT_EQ(firstEntries(ParseLevelTable(in), 5), expected);
+        }
+    }
 }
 
 struct LongLineCase {
@@ -121,7 +166,13 @@ TEST(ParseLevelTable, LongLinesReadAsTheirWholeText) {
         {"tabs after the equals sign", "[level]\n1=" + std::string(10'000, '\t') + "5", 1, 5},
         {"blanks around the section name", "[" + blanks + "LeVeL" + blanks + "]\n1=5", 1, 5},
         {"a section name going on after blanks", "[level" + blanks + "x]\n1=5", 1, -1},
-        {"a section name ending in blanks and no bracket", "[level" + blanks + "\n1=5", 1, 5},
+        {"a header without its bracket, ending in blanks", "[level" + blanks + "\n1=5", 1, -1},
+        {"a header whose last bracket comes long after the first",
+         "[level]" + digits + digits + "]\n1=5", 1, -1},
+        {"a section name ending at a NUL, its bracket long after",
+         "[level\0"s + digits + digits + "]\n1=5", 1, 5},
+        {"a key ending at a NUL, its equals sign long after",
+         "[level]\n1\0"s + digits + digits + "=5", 1, 5},
         {"a quoted value cut after leading blanks",
          "[level]\n1=\"" + std::string(2046, ' ') + "5" + digits + "\"", 1, 5},
         {"the same without its closing quote",
@@ -129,6 +180,10 @@ TEST(ParseLevelTable, LongLinesReadAsTheirWholeText) {
         {"a value cut inside a blank run", "[level]\n1=5" + blanks + "x", 1, -1},
         {"a value followed by blanks only", "[level]\n1=5" + blanks + blanks, 1, 5},
         {"a key going on past the blanks", "[level]\n1" + blanks + "2=5", 1, -1},
+        {"a long quoted value ending at a NUL",
+         "[level]\n1=\"" + std::string(2046, ' ') + "5" + digits + "\"\0x"s, 1, 5},
+        {"the same with a blank before the NUL",
+         "[level]\n1=\"" + std::string(2046, ' ') + "5" + digits + "\" \0x"s, 1, -1},
         {"the longest key, blanks both sides of the equals sign, a long quoted value",
          "[level]\n150" + blanks + "=" + blanks + "\"" + std::string(2046, ' ') + "5" + digits +
              "\"",
@@ -145,10 +200,9 @@ TEST(ParseLevelTable, LongLinesReadAsTheirWholeText) {
 }
 
 TEST(ParseLevelTable, ToleratesHostileText) {
-    // No newline at the end, NUL bytes, lone CRs, a header without "]".
-    using namespace std::string_literals;
-    const std::string text = "[level\n1=1\r2=2\n3=3\0\n4=4"s;
-    EXPECT_EQ(firstEntries(ParseLevelTable(text), 4), (std::vector<std::int32_t>{1, 2, -1, 4}));
+    // No newline at the end, a NUL byte, lone CRs.
+    const std::string text = "[level]\n1=1\r2=2\n3=3\0x\n4=4"s;
+    EXPECT_EQ(firstEntries(ParseLevelTable(text), 4), (std::vector<std::int32_t>{1, 2, 3, 4}));
     // Keys before any section, and a near-miss section name, are ignored.
     EXPECT_EQ(ParseLevelTable("1=5\n[levels]\n1=6\n").Threshold(1), -1);
     // A lone byte-order-mark prefix that is not one does not eat the text.
