@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QFrame>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace accessible {
 namespace {
@@ -242,16 +243,62 @@ class NamedComboBox : public QAccessibleWidget, public QAccessibleTextInterface 
     QComboBox *comboBox() const { return static_cast<QComboBox *>(object()); }
 };
 
-// Tells the screen reader each new item of a combo box as inserted text. Not
-// as an update: Orca would first say "selection deleted" for the old item.
-class ItemTextWatcher : public QObject {
+// What a combo box tells beyond Qt: each new item as inserted text, and the
+// current item of its open list.
+class ComboBoxTeller : public QObject {
   public:
-    explicit ItemTextWatcher(QComboBox *box) : QObject(box) {
-        connect(box, &QComboBox::currentTextChanged, this, [box](const QString &text) {
-            QAccessibleTextInsertEvent event(box, 0, text);
-            QAccessible::updateAccessibility(&event);
-        });
+    explicit ComboBoxTeller(QComboBox *box)
+        : QObject(box), m_box(box), m_list(box->view()), m_popup(box->view()->parentWidget()) {
+        connect(box, &QComboBox::currentTextChanged, this, &ComboBoxTeller::tellItem);
+        m_list->installEventFilter(this);
+        m_popup->installEventFilter(this);
     }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_list && event->type() == QEvent::FocusIn) {
+            // Qt 6.4 tells the open list's current item first and then, as
+            // the focus move ends, the list itself, which is what Orca then
+            // speaks ("list of 11 items", no item). The item is told again
+            // once the move is over. Look again with a later Qt.
+            QTimer::singleShot(0, this, &ComboBoxTeller::tellCurrentItem);
+        } else if (watched == m_popup && event->type() == QEvent::Hide) {
+            // An item chosen in the open list becomes current just after the
+            // list closes; the focus returning to the box speaks it already.
+            m_listClosing = true;
+            QTimer::singleShot(0, this, [this] { m_listClosing = false; });
+        }
+        return false;
+    }
+
+  private:
+    // As inserted text, not as an update: Orca would first say "selection
+    // deleted" for the old item.
+    void tellItem(const QString &text) {
+        if (m_listClosing)
+            return;
+        QAccessibleTextInsertEvent event(m_box, 0, text);
+        QAccessible::updateAccessibility(&event);
+    }
+
+    void tellCurrentItem() {
+        const QModelIndex current = m_list->currentIndex();
+        if (!m_list->hasFocus() || !current.isValid())
+            return;
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(m_list);
+        QAccessibleTableInterface *table = list ? list->tableInterface() : nullptr;
+        QAccessibleInterface *item =
+            table ? table->cellAt(current.row(), current.column()) : nullptr;
+        if (!item)
+            return;
+        QAccessibleEvent event(m_list, QAccessible::Focus);
+        event.setChild(list->indexOfChild(item));
+        QAccessible::updateAccessibility(&event);
+    }
+
+    QComboBox *m_box;
+    QAbstractItemView *m_list;
+    QWidget *m_popup;
+    bool m_listClosing = false;
 };
 
 class FocusSelectionQuieter : public QObject {
@@ -327,7 +374,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object) {
     if (className == QLatin1String("QComboBox")) {
         // Only once a screen reader or a test asks for the box.
         auto *box = static_cast<QComboBox *>(widget);
-        new ItemTextWatcher(box);
+        new ComboBoxTeller(box);
         return new NamedComboBox(box);
     }
     // A tab control's page stack and a bare panel (a plain QFrame, not one of
