@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -301,6 +302,45 @@ class ComboBoxTeller : public QObject {
     bool m_listClosing = false;
 };
 
+// Qt 6.4 tells a spin box's text changes and caret moves as the spin box's
+// own, but the selection changes of the editor inside it as the editor's,
+// which never has the focus, so a screen reader ignores them: Ctrl+A goes
+// unheard, and deleting the selection is then heard as a plain Delete. This
+// tells them as the level field's. Look again when Qt's spin box speaks for
+// its editor's selection too.
+class SelectionTeller : public QObject {
+  public:
+    SelectionTeller(QWidget *field, QLineEdit *edit)
+        : QObject(field), m_field(field), m_edit(edit) {
+        connect(edit, &QLineEdit::selectionChanged, this, &SelectionTeller::tell);
+        field->installEventFilter(this);
+    }
+
+    // A line edit tells Ctrl+A even over a text already wholly selected (as
+    // Tab leaves it), and Orca answers "entire document selected"; a spin
+    // box changes nothing then and so tells nothing.
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(event)->matches(QKeySequence::SelectAll) &&
+            m_edit->hasSelectedText() && m_edit->selectedText() == m_edit->text())
+            tell();
+        return false;
+    }
+
+  private:
+    void tell() {
+        const bool selected = m_edit->hasSelectedText();
+        const int caret = m_edit->cursorPosition();
+        QAccessibleTextSelectionEvent event(m_field, selected ? m_edit->selectionStart() : caret,
+                                            selected ? m_edit->selectionEnd() : caret);
+        event.setCursorPosition(caret);
+        QAccessible::updateAccessibility(&event);
+    }
+
+    QWidget *m_field;
+    QLineEdit *m_edit;
+};
+
 class FocusSelectionQuieter : public QObject {
   public:
     FocusSelectionQuieter(QWidget &focusTarget, QLineEdit &edit)
@@ -364,8 +404,11 @@ QAccessibleInterface *factory(const QString &className, QObject *object) {
     if (!object || !object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
-    if (className == QLatin1String("SpinEdit"))
-        return new SpinField(static_cast<SpinEdit *>(widget));
+    if (className == QLatin1String("SpinEdit")) {
+        auto *spin = static_cast<SpinEdit *>(widget);
+        new SelectionTeller(spin, spin->edit());
+        return new SpinField(spin);
+    }
     // A spin field's own editor keeps Qt's plain interface: the spin field
     // reads its text and speaks for it.
     if (className == QLatin1String("QLineEdit") &&
