@@ -304,10 +304,9 @@ class ComboBoxTeller : public QObject {
 
 // Qt 6.4 tells a spin box's text changes and caret moves as the spin box's
 // own, but the selection changes of the editor inside it as the editor's,
-// which never has the focus, so a screen reader ignores them: Ctrl+A goes
-// unheard, and deleting the selection is then heard as a plain Delete. This
-// tells them as the level field's. Look again when Qt's spin box speaks for
-// its editor's selection too.
+// which never has the focus, so a screen reader ignores them and Ctrl+A in
+// a level field went unheard. This tells them as the level field's. Look
+// again when Qt's spin box speaks for its editor's selection too.
 class SelectionTeller : public QObject {
   public:
     SelectionTeller(QWidget *field, QLineEdit *edit)
