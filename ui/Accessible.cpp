@@ -10,7 +10,9 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace accessible {
 namespace {
@@ -242,16 +244,100 @@ class NamedComboBox : public QAccessibleWidget, public QAccessibleTextInterface 
     QComboBox *comboBox() const { return static_cast<QComboBox *>(object()); }
 };
 
-// Tells the screen reader each new item of a combo box as inserted text. Not
-// as an update: Orca would first say "selection deleted" for the old item.
-class ItemTextWatcher : public QObject {
+// What a combo box tells beyond Qt: each new item as inserted text, and the
+// current item of its open list.
+class ComboBoxTeller : public QObject {
   public:
-    explicit ItemTextWatcher(QComboBox *box) : QObject(box) {
-        connect(box, &QComboBox::currentTextChanged, this, [box](const QString &text) {
-            QAccessibleTextInsertEvent event(box, 0, text);
-            QAccessible::updateAccessibility(&event);
-        });
+    explicit ComboBoxTeller(QComboBox *box)
+        : QObject(box), m_box(box), m_list(box->view()), m_popup(box->view()->parentWidget()) {
+        connect(box, &QComboBox::currentTextChanged, this, &ComboBoxTeller::tellItem);
+        m_list->installEventFilter(this);
+        m_popup->installEventFilter(this);
     }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_list && event->type() == QEvent::FocusIn) {
+            // Qt 6.4 tells the open list's current item first and then, as
+            // the focus move ends, the list itself, which is what Orca then
+            // speaks ("list of 11 items", no item). The item is told again
+            // once the move is over. Look again with a later Qt.
+            QTimer::singleShot(0, this, &ComboBoxTeller::tellCurrentItem);
+        } else if (watched == m_popup && event->type() == QEvent::Hide) {
+            // An item chosen in the open list becomes current just after the
+            // list closes; the focus returning to the box speaks it already.
+            m_listClosing = true;
+            QTimer::singleShot(0, this, [this] { m_listClosing = false; });
+        }
+        return false;
+    }
+
+  private:
+    // As inserted text, not as an update: Orca would first say "selection
+    // deleted" for the old item.
+    void tellItem(const QString &text) {
+        if (m_listClosing)
+            return;
+        QAccessibleTextInsertEvent event(m_box, 0, text);
+        QAccessible::updateAccessibility(&event);
+    }
+
+    void tellCurrentItem() {
+        const QModelIndex current = m_list->currentIndex();
+        if (!m_list->hasFocus() || !current.isValid())
+            return;
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(m_list);
+        QAccessibleTableInterface *table = list ? list->tableInterface() : nullptr;
+        QAccessibleInterface *item =
+            table ? table->cellAt(current.row(), current.column()) : nullptr;
+        if (!item)
+            return;
+        QAccessibleEvent event(m_list, QAccessible::Focus);
+        event.setChild(list->indexOfChild(item));
+        QAccessible::updateAccessibility(&event);
+    }
+
+    QComboBox *m_box;
+    QAbstractItemView *m_list;
+    QWidget *m_popup;
+    bool m_listClosing = false;
+};
+
+// Qt 6.4 tells a spin box's text changes and caret moves as the spin box's
+// own, but the selection changes of the editor inside it as the editor's,
+// which never has the focus, so a screen reader ignores them and Ctrl+A in
+// a level field went unheard. This tells them as the level field's. Look
+// again when Qt's spin box speaks for its editor's selection too.
+class SelectionTeller : public QObject {
+  public:
+    SelectionTeller(QWidget *field, QLineEdit *edit)
+        : QObject(field), m_field(field), m_edit(edit) {
+        connect(edit, &QLineEdit::selectionChanged, this, &SelectionTeller::tell);
+        field->installEventFilter(this);
+    }
+
+    // A line edit tells Ctrl+A even over a text already wholly selected (as
+    // Tab leaves it), and Orca answers "entire document selected"; a spin
+    // box changes nothing then and so tells nothing.
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(event)->matches(QKeySequence::SelectAll) &&
+            m_edit->hasSelectedText() && m_edit->selectedText() == m_edit->text())
+            tell();
+        return false;
+    }
+
+  private:
+    void tell() {
+        const bool selected = m_edit->hasSelectedText();
+        const int caret = m_edit->cursorPosition();
+        QAccessibleTextSelectionEvent event(m_field, selected ? m_edit->selectionStart() : caret,
+                                            selected ? m_edit->selectionEnd() : caret);
+        event.setCursorPosition(caret);
+        QAccessible::updateAccessibility(&event);
+    }
+
+    QWidget *m_field;
+    QLineEdit *m_edit;
 };
 
 class FocusSelectionQuieter : public QObject {
@@ -317,8 +403,11 @@ QAccessibleInterface *factory(const QString &className, QObject *object) {
     if (!object || !object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
-    if (className == QLatin1String("SpinEdit"))
-        return new SpinField(static_cast<SpinEdit *>(widget));
+    if (className == QLatin1String("SpinEdit")) {
+        auto *spin = static_cast<SpinEdit *>(widget);
+        new SelectionTeller(spin, spin->edit());
+        return new SpinField(spin);
+    }
     // A spin field's own editor keeps Qt's plain interface: the spin field
     // reads its text and speaks for it.
     if (className == QLatin1String("QLineEdit") &&
@@ -327,7 +416,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object) {
     if (className == QLatin1String("QComboBox")) {
         // Only once a screen reader or a test asks for the box.
         auto *box = static_cast<QComboBox *>(widget);
-        new ItemTextWatcher(box);
+        new ComboBoxTeller(box);
         return new NamedComboBox(box);
     }
     // A tab control's page stack and a bare panel (a plain QFrame, not one of

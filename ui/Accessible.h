@@ -4,10 +4,12 @@
 // Qt builds an accessible interface for each widget on the first request from
 // a screen reader or a test. The factory installed here answers first for the
 // few widgets whose stock interface misleads on Linux: the skill list (whose
-// name would be its selected item), the text fields and the level fields
-// (whose text Orca reads without its last character, and whose value stays
-// a number when the text holds none), the page stacks inside the tab controls
-// (read as "layered panes") and the window's plain panel (read as a frame).
+// name would be its selected item, and whose open list would be spoken
+// without its item), the text fields and the level fields (whose text Orca
+// reads without its last character, whose value stays a number when the text
+// holds none, and whose selection a level field would not tell), the page
+// stacks inside the tab controls (read as "layered panes") and the window's
+// plain panel (read as a frame).
 // Everything else keeps Qt's interface; labels name their fields through
 // their buddies in the forms.
 //

@@ -3,6 +3,7 @@
 
 #include "Levelling.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
@@ -37,7 +38,18 @@ void Present(const ShownDialog &dialog, QWidget *parent) {
     // QMessageBox guesses rich text from the text itself; a refused input
     // quoted in an error must show as typed, never as markup.
     box.setTextFormat(Qt::PlainText);
-    box.exec();
+    ExecModal(box, parent);
+}
+
+int ExecModal(QDialog &dialog, QWidget *owner) {
+    const int result = dialog.exec();
+    // Qt tells a screen reader of focus moves only inside the active window.
+    // Without a window manager (a bare X server) nothing activates ours again
+    // when a dialog closes, and the reader stays where it last heard the
+    // focus: in the dialog, or on the menu item that opened it.
+    if (owner)
+        owner->window()->activateWindow();
+    return result;
 }
 
 void ShowMessage(QWidget *parent, const QString &text) {

@@ -13,6 +13,7 @@
 
 #include <vector>
 
+class QDialog;
 class QWidget;
 
 namespace dialogs {
@@ -35,6 +36,11 @@ void ShowMessage(QWidget *parent, const QString &text);
 // An error's message (UTF-8, as the model reports it) in the error box, with
 // the full stop the box adds. Returns when it is dismissed.
 void ShowError(QWidget *parent, const std::string &message);
+
+// Runs `dialog` modally; once it is closed, however that was done, the
+// window of `owner` (if any) is made the active one again, so that a screen
+// reader hears the control that has the keyboard focus there.
+int ExecModal(QDialog &dialog, QWidget *owner);
 
 // Centres a top-level window on the screen it is on.
 void CentreOnScreen(QWidget &window);

@@ -147,7 +147,13 @@ void TForm1::N6Click() {
     // control the user was in gets it back, as a return that is not leaving
     // a field.
     const QPointer<QWidget> back = m_lastFocus;
-    m_form2->exec();
+    // Reached with a menu open (F10, Right), Qt 6.4's menu bar marks the item
+    // once more after it has been triggered, and tells that to a screen reader
+    // as the focus, after the field the focus went back to. With no item
+    // marked, it has nothing to mark again. Look again with a later Qt.
+    if (m_ui->menu->hasFocus())
+        m_ui->menu->setActiveAction(nullptr);
+    dialogs::ExecModal(*m_form2, this);
     if (back)
         back->setFocus(Qt::OtherFocusReason);
 }

@@ -49,7 +49,7 @@ if [ -z "$functions" ] || (((functions & 0x10) || (decorations & 0x40))); then
 fi
 
 xdotool windowfocus --sync "$window"
-/usr/bin/python3 "$here/atspi_reader.py" "$title" "$window"
+/usr/bin/python3 "$here/atspi_reader.py" "$title"
 
 kill "$pid"
 wait "$pid" 2>/dev/null || true

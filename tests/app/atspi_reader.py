@@ -2,17 +2,19 @@
 """Reads the running calculator through AT-SPI, as a screen reader does.
 
 First the accessible tree: the name, role and labelling label of every input
-and output, the level fields' range, the skill list's item and that it makes
-no claim to be editable, the names of the menu bar and its menu and of the
-skill list's list, and no container that a screen reader would read as a
-control. Then the window is driven with the keyboard (xdotool) through a whole
-request while the events a screen reader listens to are recorded: focus
-moves, value changes, new text, and the report's notification. Each field
-that gets the focus is read there as a screen reader reads it, and the menu
-is reached by F10 and by Alt. Prints what it found for each control and exits
-non-zero on any mismatch.
+and output, the level fields' range, the seconds field's unit, the skill
+list's item and that it makes no claim to be editable, the names of the menu
+bar and its menu and of the skill list's list, and no container that a
+screen reader would read as a control. Then the window is driven with the
+keyboard (xdotool) through a whole request while the events a screen reader
+listens to are recorded: focus moves (also back from the description window,
+and in the skill list's open list), value changes, new and removed text,
+selections, and the report's notification. Each field that gets the focus is
+read there as a screen reader reads it, and the menu is reached by F10 and by
+Alt. Prints what it found for each control and exits non-zero on any
+mismatch.
 
-atspi_reader.py WINDOW_TITLE X_WINDOW_ID
+atspi_reader.py WINDOW_TITLE
 """
 
 import subprocess
@@ -23,7 +25,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-TITLE, X_WINDOW = sys.argv[1], sys.argv[2]
+TITLE = sys.argv[1]
 
 # name, role, text of its own label (None: no label of its own), range
 CONTROLS = [
@@ -90,6 +92,15 @@ def labelled_by(obj):
     return labels
 
 
+def spoken_name(obj):
+    """The name a screen reader says for obj: Orca takes the labels of its
+    first "labelled by" relation, and the object's own name only without."""
+    for relation in obj.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            return " ".join(relation.getTarget(i).name for i in range(relation.getNTargets()))
+    return obj.name
+
+
 def value_of(obj):
     value = obj.queryValue()
     return value.currentValue, value.minimumValue, value.maximumValue, value.minimumIncrement
@@ -133,6 +144,16 @@ def read_tree(window):
             lists = [child.name for child in obj if child.getRoleName() == "list"]
             check(lists == [name], f"the skill list's list is named {lists}")
         print(line)
+
+    # The unit beside the seconds field is heard with it, in the name a
+    # reader says or in the description it adds ("секундах" is not the unit
+    # a sighted user reads).
+    seconds = find(window, "Время убийства 1 моба в секундах", "text")
+    if seconds is not None:
+        heard_words = (spoken_name(seconds) + " " + seconds.description).split()
+        check("сек" in heard_words,
+              f"the seconds field is heard as {spoken_name(seconds)!r}, "
+              f"described {seconds.description!r}: no unit")
 
     menus = [(obj.getRoleName(), obj.name) for obj in walk(window)
              if obj.getRoleName() in ("menu bar", "popup menu")]
@@ -178,7 +199,11 @@ def listen(event):
         source = (event.source.getRoleName(), event.source.name)
     except Exception:  # the source went away
         source = ("", "")
-    heard.append((event.type, source, event.detail1, str(event.any_data)))
+    data = str(event.any_data)
+    if event.type == "object:text-selection-changed" and source[0] in ("text", "spin button"):
+        text = event.source.queryText()
+        data = repr([tuple(text.getSelection(i)) for i in range(text.getNSelections())])
+    heard.append((event.type, source, event.detail1, data))
     if event.type.startswith("focus:") and source[0] in ("text", "spin button"):
         text = event.source.queryText()
         selections = [tuple(text.getSelection(i)) for i in range(text.getNSelections())]
@@ -189,10 +214,6 @@ def keys(*names):
     for name in names:
         if name.startswith("type "):
             subprocess.run(["xdotool", "type", "--delay", "50", name[5:]], check=True)
-        elif name == "activate":
-            # What a window manager does when a dialog closes; a bare X
-            # server leaves the main window inactive.
-            subprocess.run(["xdotool", "windowfocus", "--sync", X_WINDOW], check=True)
         else:
             subprocess.run(["xdotool", "key", name], check=True)
         time.sleep(0.4)
@@ -208,8 +229,10 @@ def drive():
     try:
         time.sleep(0.5)
         step("tab", "Tab")
-        step("description", "alt", "Right", "Return")
-        step("description closed", "Escape", "activate")
+        # Closed with nothing but Escape: on a bare X server no window manager
+        # activates the main window again.
+        step("description", "F10", "Right", "Return")
+        step("description closed", "Escape")
         step("tab after description", "Tab")
         step("back to the pet level", "shift+Tab", "shift+Tab")
         step("up", "Up")
@@ -217,19 +240,23 @@ def drive():
         step("to the desired level", "Tab", "Tab", "Tab", "Tab", "Tab")
         step("typed desired level", "ctrl+a", "type 20")
         step("to the skill", "Tab")
-        step("skill", "Down", "Down", "Down", "Down")
+        step("skill", "Down", "Down", "Down")
+        step("skill list", "alt+Down")
+        step("skill list down", "Down")
+        step("skill chosen", "Return")
         step("per-hour tab", "Tab", "Left", "Tab")
         step("income", "ctrl+a", "type 50")
         step("stabiliser", "Tab", "Tab", "space")
         step("to the button", "Tab", "Tab")
         step("enter", "Return")
         time.sleep(1)
-        step("f10", "F10")
-        step("f10 description", "Right", "Return")
-        step("f10 description closed", "Escape", "activate")
+        step("alt description", "alt", "Right", "Return")
+        step("alt description closed", "Escape")
         # Back round to the pet level, whose text is then deleted; the field
         # keeps the focus, as leaving it empty would bring up a warning.
-        step("emptied level", "Tab", "ctrl+a", "BackSpace")
+        step("back to the level", "Tab")
+        step("level selected", "ctrl+a")
+        step("emptied level", "Delete")
         time.sleep(0.5)
     finally:
         GLib.idle_add(pyatspi.Registry.stop)
@@ -247,8 +274,13 @@ def focused(mark):
 
 def check_events(window):
     check(focused("tab")[-1:] == [("text", "Опыт пета")], f"Tab: focus {focused('tab')}")
+    menu = [source for kind, source, detail, _ in segment("description")
+            if kind in ("focus:", "object:state-changed:showing") and detail in (0, 1)]
+    check(any(role in ("menu", "popup menu", "menu item") for role, _ in menu),
+          f"F10 opened no menu: {menu}")
     check(("text", "Описание программы") in focused("description"),
-          f"the description window: focus {focused('description')}")
+          f"F10, Right, Enter: focus {focused('description')}")
+    # The reader must end up where the keys go, not on the menu item.
     check(focused("description closed")[-1:] == [("text", "Опыт пета")],
           f"closing the description: focus {focused('description closed')}")
     check(focused("tab after description")[-1:] == [("spin button", "Уровень перса")],
@@ -263,10 +295,20 @@ def check_events(window):
     desired = value_of(find(window, "Желаемый уровень пета", "spin button"))[0]
     check(desired == 20, f"the desired pet level reads {desired:g}")
 
+    skill = ("combo box", "Разведение Существ")
     items = [data for kind, source, _, data in segment("skill")
-             if kind == "object:text-changed:insert" and source == ("combo box", "Разведение Существ")]
-    check(items == ["1 (+5%)", "2 (+10%)", "3 (+15%)", "4 (+20%)"],
-          f"the skill list told {items}")
+             if kind == "object:text-changed:insert" and source == skill]
+    check(items == ["1 (+5%)", "2 (+10%)", "3 (+15%)"], f"the skill list told {items}")
+    # In the open list the reader is last told the item, not the list.
+    for mark, item in (("skill list", "3 (+15%)"), ("skill list down", "4 (+20%)")):
+        check(focused(mark)[-1:] == [("list item", item)], f"{mark}: focus {focused(mark)}")
+    # The chosen item is told once: by the focus coming back to the box.
+    told = [(kind, data) for kind, source, _, data in segment("skill chosen")
+            if source == skill and (kind == "focus:" or kind == "object:text-changed:insert")]
+    check(len(told) == 1 and told[0][0] == "focus:",
+          f"choosing an item in the open list told {told}")
+    shown = find(window, "Разведение Существ", "combo box").queryText().getText(0, -1)
+    check(shown == "4 (+20%)", f"the skill list shows {shown!r} after the open list")
 
     check(focused("to the button")[-1:] == [("push button", "Рассчитать")],
           f"to the button: focus {focused('to the button')}")
@@ -277,15 +319,11 @@ def check_events(window):
     report = find(window, "Результат", "text").queryText().getText(0, -1)
     check(report == REPORT, f"the report reads {report!r}")
 
-    menu = [source for kind, source, detail, _ in segment("f10")
-            if kind in ("focus:", "object:state-changed:showing") and detail in (0, 1)]
-    check(any(role in ("menu", "popup menu", "menu item") for role, _ in menu),
-          f"F10 opened no menu: {menu}")
-    # F10 leads on to "Описание" as Alt does.
-    check(("text", "Описание программы") in focused("f10 description"),
-          f"F10, Right, Enter: focus {focused('f10 description')}")
-    check(focused("f10 description closed")[-1:] == [("push button", "Рассчитать")],
-          f"closing the description opened by F10: focus {focused('f10 description closed')}")
+    # Alt leads on to "Описание" as F10 does.
+    check(("text", "Описание программы") in focused("alt description"),
+          f"Alt, Right, Enter: focus {focused('alt description')}")
+    check(focused("alt description closed")[-1:] == [("push button", "Рассчитать")],
+          f"closing the description opened by Alt: focus {focused('alt description closed')}")
 
     # Read on arrival, with its whole text selected, each field speaks all of
     # its text.
@@ -306,6 +344,16 @@ def check_events(window):
                  "Желаемый уровень пета", "Опыт в час"):
         check(name in arrived, f"{name!r} was never reached with its whole text selected")
 
+    # Ctrl+A and Delete in a level field are told as in a text field: the
+    # whole text selected, then that text removed.
+    level = ("spin button", "Уровень пета")
+    selected = [data for kind, source, _, data in segment("level selected")
+                if kind == "object:text-selection-changed" and source == level]
+    check(selected[-1:] == [repr([(0, 2)])], f"Ctrl+A in the pet level \"10\" told {selected}")
+    removed = [data for kind, source, _, data in segment("emptied level")
+               if kind == "object:text-changed:delete" and source == level]
+    check(removed == ["10"], f"Delete in the pet level told the removal of {removed}")
+
     # An emptied level field holds no number, so it tells none: no value
     # change, and no level as its value. AT-SPI has no "no value"; Qt's bridge
     # sends a value it cannot convert as 0, below every level.
@@ -323,16 +371,21 @@ def main():
     window = main_window()
     read_tree(window)
     for kind in ("focus:", "object:property-change:accessible-value",
-                 "object:text-changed:insert", "object:state-changed:showing",
-                 "object:text-selection-changed"):
+                 "object:text-changed:insert", "object:text-changed:delete",
+                 "object:state-changed:showing", "object:text-selection-changed"):
         pyatspi.Registry.registerEventListener(listen, kind)
     threading.Thread(target=drive, daemon=True).start()
     pyatspi.Registry.start()
-    check_events(window)
-    if failures:
-        print("Events heard:")
-        for event in heard:
-            print("  ", event[0], event[1], event[2], event[3][:60].replace("\n", " "))
+    try:
+        check_events(window)
+    except Exception:
+        failures.append("the window went away")
+        raise
+    finally:
+        if failures:
+            print("Events heard:")
+            for event in heard:
+                print("  ", event[0], event[1], event[2], event[3][:60].replace("\n", " "))
     if failures:
         print(f"{len(failures)} AT-SPI check(s) failed")
         sys.exit(1)

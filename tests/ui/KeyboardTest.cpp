@@ -184,8 +184,10 @@ void KeyboardTest::descriptionGivesTheFocusBack() {
     QTRY_VERIFY(shown);
     QVERIFY(!m_form2->isVisible());
 
-    // The offscreen platform does not activate the window again by itself.
-    activateMainWindow();
+    // The window is made active again by the program itself, as neither the
+    // offscreen platform nor a bare X server does it, and only inside the
+    // active window is the focus told to a screen reader.
+    QTRY_VERIFY(m_form1->isActiveWindow());
     QTRY_COMPARE(QApplication::focusWidget(), field);
     pressTab();
     QCOMPARE(QApplication::focusWidget(), child<QWidget>("skill"));
