@@ -39,7 +39,8 @@ if [ $((2 * X + WIDTH - 1024)) -lt -2 ] || [ $((2 * X + WIDTH - 1024)) -gt 2 ] |
 fi
 
 sleep 1 # let it paint
-"$grab" "$screenshot"
+# The screen grabber is a tool of the test, on X11 whatever the session.
+QT_QPA_PLATFORM=xcb "$grab" "$screenshot"
 echo "screenshot: $screenshot"
 
 sleep 1
