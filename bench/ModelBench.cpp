@@ -5,7 +5,7 @@
 #include "FakeControls.h"
 #include "LevelTable.h"
 #include "Levelling.h"
-#include "NumberText.h"
+#include "text/NumberText.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,9 +6,9 @@
 // the overflow boundary, in the "C" locale and again in one with a comma
 // separator. Built by the fuzz preset; for Windows, by hand:
 //   x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -static -Imodel \
-//       fuzz/StrtoldCheck.cpp model/DecimalToExtended.cpp -o check.exe
+//       fuzz/StrtoldCheck.cpp model/text/DecimalToExtended.cpp -o check.exe
 //   wine check.exe
-#include "DecimalToExtended.h"
+#include "text/DecimalToExtended.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,8 +2,8 @@
 // The decimal conversion agrees with the plain reading on acceptance, value
 // (bit for bit, sign of zero included) and message.
 #include "FuzzInput.h"
-#include "NumberText.h"
 #include "PlainNumbers.h"
+#include "text/NumberText.h"
 
 #include <cmath>
 #include <cstdlib>

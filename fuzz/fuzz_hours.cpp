@@ -2,7 +2,7 @@
 // FormatHours by its properties: at most two significant digits, the given
 // separator, and a figure that reads back within half a unit of its last
 // significant digit (plus the slack of the 18-digit string it is cut from).
-#include "NumberText.h"
+#include "text/NumberText.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The integer conversion agrees with the plain reading on acceptance, value
 // and message.
-#include "NumberText.h"
 #include "PlainNumbers.h"
+#include "text/NumberText.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LevelTable.h"
 
-#include "LineSplitter.h"
-#include "NumberText.h"
-#include "TextDecoder.h"
+#include "text/LineSplitter.h"
+#include "text/NumberText.h"
+#include "text/TextDecoder.h"
 
 #include <algorithm>
 #include <bitset>
@@ -99,7 +99,7 @@ std::string_view upToNul(std::string_view text) {
 
 // A line that starts with "[": a header when it holds a "]". The name runs
 // from after "[" to the last "]", loses its blanks, and ends at a NUL.
-Parsed parseHeader(const Line &line) {
+Parsed parseHeader(const SplitLine &line) {
     const std::string_view text = line.text;
     const auto close = text.rfind(']');
     Parsed parsed;
@@ -144,7 +144,7 @@ std::string_view copiedValue(std::string_view value, bool goesOn, char last) {
 // A comment (";"), a header (see parseHeader) or "key=value" (a line without
 // "=" is a key with an empty value). Names and values lose their blanks and
 // end at a NUL.
-Parsed parseLine(const Line &line) {
+Parsed parseLine(const SplitLine &line) {
     const std::string_view text = line.text;
     if (text.empty() || text.front() == ';')
         return Parsed();
@@ -179,7 +179,7 @@ class TableBuilder {
     // Nothing later in the file can change the table.
     bool complete() const { return m_seen.all() || (m_levelSeen && !m_inLevel); }
 
-    void operator()(const Line &line) {
+    void operator()(const SplitLine &line) {
         const Parsed parsed = parseLine(line);
         if (parsed.kind == Parsed::Kind::Section) {
             m_inLevel = parsed.levelSection && !m_levelSeen;

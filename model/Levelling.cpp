@@ -8,8 +8,6 @@
 namespace levelling {
 namespace {
 
-using Line = std::string;
-
 // Experience sums only meet the 32-bit thresholds in LevelByExp, so
 // saturating at the 64-bit ends gives the same level as the exact sum.
 std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
@@ -60,7 +58,7 @@ std::optional<std::int64_t> incomePerMob(std::int32_t perMob, const Controls &co
 }
 
 std::string gainLine(std::string_view who, std::int64_t gain, int newLevel, int shownLevel) {
-    Line line(who);
+    std::string line(who);
     line += " получит ";
     line += IntToStr(gain);
     line += " опыта";
@@ -83,12 +81,6 @@ Rates ComputeRates(std::int64_t a, int skill, bool stab, bool cook) {
     if (cook)
         rates.pet_rate += a / 2;
     return rates;
-}
-
-std::string ErrorBoxText(const std::string &message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
-        return message + '.';
-    return message;
 }
 
 void Levelling::FormCreate(Controls &controls, const std::filesystem::path &iniPath) {

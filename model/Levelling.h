@@ -15,7 +15,8 @@
 
 #include "Controls.h"
 #include "LevelTable.h"
-#include "NumberText.h"
+#include "Result.h"
+#include "text/NumberText.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -32,10 +33,6 @@ struct Rates {
 // Base `a`, skill level `skill` (0 … 10, +5 % each), stabiliser doubling pet
 // and character, cookie adding half the bare base to the pet after doubling.
 Rates ComputeRates(std::int64_t a, int skill, bool stab, bool cook);
-
-// The error box's text: the message with a full stop appended, unless it
-// already ends in one or in a character that sorts before it.
-std::string ErrorBoxText(const std::string &message);
 
 class Levelling {
   public:

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Dialogs.h"
 
-#include "Levelling.h"
-
 #include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
@@ -41,6 +39,12 @@ void Present(const ShownDialog &dialog, QWidget *parent) {
     ExecModal(box, parent);
 }
 
+std::string ErrorBoxText(const std::string &message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return message + '.';
+    return message;
+}
+
 int ExecModal(QDialog &dialog, QWidget *owner) {
     const int result = dialog.exec();
     // Qt tells a screen reader of focus moves only inside the active window.
@@ -58,7 +62,7 @@ void ShowMessage(QWidget *parent, const QString &text) {
 
 void ShowError(QWidget *parent, const std::string &message) {
     Present({ShownDialog::Kind::Error, kApplicationTitle,
-             QString::fromStdString(levelling::ErrorBoxText(message)), QMessageBox::Critical},
+             QString::fromStdString(ErrorBoxText(message)), QMessageBox::Critical},
             parent);
 }
 

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 class QDialog;
@@ -36,6 +37,10 @@ void ShowMessage(QWidget *parent, const QString &text);
 // An error's message (UTF-8, as the model reports it) in the error box, with
 // the full stop the box adds. Returns when it is dismissed.
 void ShowError(QWidget *parent, const std::string &message);
+
+// The error box's text: the message with a full stop appended, unless it
+// already ends in one or in a character that sorts before it.
+std::string ErrorBoxText(const std::string &message);
 
 // Runs `dialog` modally; once it is closed, however that was done, the
 // window of `owner` (if any) is made the active one again, so that a screen

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SpinEdit.h"
 
-#include "NumberText.h"
+#include "text/NumberText.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit1.h"
 
-#include "Accessible.h"
 #include "Dialogs.h"
-#include "FormStyle.h"
-#include "Platform.h"
 #include "SpinEdit.h"
 #include "Unit2.h"
+#include "platform/Accessible.h"
+#include "platform/FormStyle.h"
+#include "platform/Platform.h"
 #include "ui_Unit1.h"
 
 #include <QAbstractItemView>

@@ -23,8 +23,8 @@
 //   N1 / N2 / N6                     the menu "Меню" / its item "Выйти" / "Описание"
 #pragma once
 
-#include "Accessible.h"
 #include "Levelling.h"
+#include "platform/Accessible.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -2,7 +2,7 @@
 #include "Unit2.h"
 
 #include "Dialogs.h"
-#include "Platform.h"
+#include "platform/Platform.h"
 #include "ui_Unit2.h"
 
 #include <QTextDocument>

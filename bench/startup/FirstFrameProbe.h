@@ -4,8 +4,8 @@
 // reports the stages (ProbeStamps.h).
 #pragma once
 
-#include "FirstFrame.h"
 #include "ProbeStamps.h"
+#include "platform/FirstFrame.h"
 
 #include <QWidget>
 

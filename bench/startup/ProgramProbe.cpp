@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program as the start-up benchmark measures it: the same run as the
-// program's entry, with each stage marked up to the first frame.
+// The program as the start-up benchmark measures it: the steps of the
+// program's run, with each stage marked up to the first frame.
+#include "Application.h"
 #include "FirstFrameProbe.h"
 #include "Program.h"
+#include "Unit1.h"
+#include "platform/Platform.h"
 
 int main(int argc, char *argv[]) {
     startup_probe::mark("main");
-    return RunProgram(argc, argv,
-                      {[](const char *stage) { startup_probe::mark(stage); },
-                       [](QWidget &window) { startup_probe::watch(window); }});
+    platform::ChooseWindowSystem();
+    Application app(argc, argv);
+    startup_probe::mark("application");
+    TForm1 form1(LevelTablePath());
+    startup_probe::mark("form");
+    CompleteAfterFirstFrame(form1);
+    startup_probe::watch(form1);
+    form1.show();
+    return QApplication::exec();
 }

@@ -16,8 +16,10 @@ using Lines = std::vector<std::string>;
 namespace {
 
 // Level L begins at (L - 1)² × 50 experience: 0, 50, 200, … 4050 at 10, 18050 at 20.
+// One file per test: ctest runs the tests as parallel processes.
 std::filesystem::path writeSquareTable() {
-    const auto path = std::filesystem::path(::testing::TempDir()) / "square_exp.ini";
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const auto path = std::filesystem::path(::testing::TempDir()) / (test + "_exp.ini");
     std::ofstream out(path, std::ios::binary);
     out << "[level]\n";
     for (int level = 1; level <= kMaxLevel; ++level)
@@ -394,16 +396,6 @@ TEST_F(Window, ProductsBeyondTheRangesFail) {
     ui.SetText(Field::pet_exp, "-1E30");
     EXPECT_EQ(stoppedOn(model.Calculate(ui)), "Invalid floating point operation");
     EXPECT_EQ(ui.lines.size(), 2u);
-}
-
-TEST(ErrorBoxText, AppendsAFullStopUnlessTheMessageEndsInOne) {
-    EXPECT_EQ(ErrorBoxText("'x' is not a valid integer value"),
-              "'x' is not a valid integer value.");
-    EXPECT_EQ(ErrorBoxText("Done."), "Done.");
-    EXPECT_EQ(ErrorBoxText("ends in a blank "), "ends in a blank ");
-    EXPECT_EQ(ErrorBoxText("quote'"), "quote'");
-    EXPECT_EQ(ErrorBoxText("слово"), "слово.");
-    EXPECT_EQ(ErrorBoxText(""), "");
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "NumberText.h"
+#include "text/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TextDecoder.h"
+#include "text/TextDecoder.h"
 
 #include <gtest/gtest.h>
 

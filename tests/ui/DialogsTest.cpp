@@ -26,6 +26,8 @@ class DialogsTest : public QObject {
     void messageIsPlainCentredAndDismissed_data();
     void messageIsPlainCentredAndDismissed();
     void errorBoxAddsTheFullStop();
+    void fullStopUnlessTheMessageEndsInOne_data();
+    void fullStopUnlessTheMessageEndsInOne();
     void refusedTextShowsAsTyped_data();
     void refusedTextShowsAsTyped();
     void recorderTakesTheDialogsInstead();
@@ -98,6 +100,29 @@ void DialogsTest::errorBoxAddsTheFullStop() {
                QCOMPARE(box.buttons().size(), 1);
            },
            Qt::Key_Return);
+}
+
+void DialogsTest::fullStopUnlessTheMessageEndsInOne_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "'x' is not a valid integer value"
+                            << "'x' is not a valid integer value.";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("blank sorts before it") << "ends in a blank "
+                                           << "ends in a blank ";
+    QTest::newRow("quote sorts before it") << "quote'"
+                                           << "quote'";
+    QTest::newRow("Cyrillic letter") << "слово"
+                                     << "слово.";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void DialogsTest::fullStopUnlessTheMessageEndsInOne() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(QString::fromStdString(dialogs::ErrorBoxText(message.toStdString())), shown);
 }
 
 // A text that looks like markup is shown, and read to a screen reader, as it

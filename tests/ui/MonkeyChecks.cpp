@@ -2,10 +2,10 @@
 #include "MonkeyChecks.h"
 
 #include "Levelling.h"
-#include "NumberText.h"
 #include "SpinEdit.h"
 #include "UiTestSupport.h"
 #include "Unit1.h"
+#include "text/NumberText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -151,7 +151,7 @@ ExpectedPress expectPress(const PressView &view, std::int64_t base,
                           const levelling::LevelTable &table, char32_t separator) {
     ExpectedPress out;
     auto fail = [&out](const std::string &message) {
-        out.error = QString::fromStdString(levelling::ErrorBoxText(message));
+        out.error = QString::fromStdString(dialogs::ErrorBoxText(message));
         return out;
     };
     const levelling::Rates rates = levelling::ComputeRates(base, view.skill, view.stab, view.cook);

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MonkeyDriver.h"
 
-#include "NumberText.h"
 #include "SpinEdit.h"
 #include "UiTestSupport.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "text/NumberText.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -12,10 +12,10 @@
 // was set up to give, so a theme that was not in effect fails too; the
 // Windows tests run it at 150 % (THEME_SCALE) under Wine.
 #include "Application.h"
-#include "FormStyle.h"
 #include "UiTestSupport.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "platform/FormStyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>

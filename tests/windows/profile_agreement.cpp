@@ -14,7 +14,7 @@
 // page (full-width digits and signs) is not generated: the loader reads every
 // file's characters as it reads plain bytes.
 #include "LevelTable.h"
-#include "NumberText.h"
+#include "text/NumberText.h"
 
 #include <windows.h>
 

@@ -48,11 +48,11 @@ const char *LineSplitter::lineEnd(const char *p, const char *end) {
 }
 
 // A short line that lies whole in the bytes given is handed out where it is.
-Line LineSplitter::inPlace(const char *p, const char *stop) {
+SplitLine LineSplitter::inPlace(const char *p, const char *stop) {
     const std::string_view text =
         TrimBlanks(std::string_view(p, static_cast<std::size_t>(stop - p)));
     if (text.size() <= kLineKeep)
-        return Line{text, false, 0, false};
+        return SplitLine{text, false, 0, false};
     gather(p, stop);
     return take();
 }
@@ -166,9 +166,9 @@ void LineSplitter::keep(char c) {
         m_part = Part::Value;
 }
 
-Line LineSplitter::take() {
-    const Line line{std::string_view(m_text.data(), m_cut ? m_size : m_trimmed), m_cut, m_last,
-                    m_droppedBracket};
+SplitLine LineSplitter::take() {
+    const SplitLine line{std::string_view(m_text.data(), m_cut ? m_size : m_trimmed), m_cut, m_last,
+                         m_droppedBracket};
     m_open = false;
     m_capped = false;
     m_part = Part::Key;

@@ -12,60 +12,17 @@
 // error box shows.
 #pragma once
 
-#include <cassert>
+#include "Result.h"
+
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64,
               "Hours and products are computed in 80-bit extended precision: this target's "
               "long double has no 64-bit significand, so the results would silently differ");
 
 namespace levelling {
-
-// Either a value or the message of the error that refused it. The value of a
-// failure does not exist: asking for it stops builds with assertions.
-template <class T> class Result {
-  public:
-    Result(T value) : m_value(std::move(value)) {}
-    static Result failure(std::string message) { return Result(std::move(message), 0); }
-
-    bool ok() const { return m_value.has_value(); }
-    const T &value() const {
-        assert(ok() && "the value of a failed Result");
-        return *m_value;
-    }
-    const std::string &error() const { return m_error; }
-
-  private:
-    Result(std::string message, int) : m_error(std::move(message)) {}
-    std::optional<T> m_value;
-    std::string m_error;
-};
-
-// A step that answers nothing but whether it completed, or else the message
-// of the error it stopped on.
-template <> class Result<void> {
-  public:
-    static Result success() { return Result(); }
-    static Result failure(std::string message) {
-        Result result;
-        result.m_error = std::move(message);
-        return result;
-    }
-
-    bool ok() const { return !m_error.has_value(); }
-    const std::string &error() const {
-        assert(!ok() && "the error of a completed step");
-        return *m_error;
-    }
-
-  private:
-    Result() = default;
-    std::optional<std::string> m_error;
-};
 
 using Extended = long double;
 

@@ -34,7 +34,7 @@ std::string_view TrimBlanks(std::string_view text);
 
 // What the splitter hands out. The text lives until the next line is handed
 // out.
-struct Line {
+struct SplitLine {
     std::string_view text;
     bool cut = false;            // the value went on past the kept bytes
     char last = 0;               // when cut: the value's last character
@@ -82,13 +82,13 @@ class LineSplitter {
     enum class Part { Key, KeyAfterNul, Value, Done };
 
     static const char *lineEnd(const char *p, const char *end);
-    Line inPlace(const char *p, const char *stop);
+    SplitLine inPlace(const char *p, const char *stop);
     void gather(const char *p, const char *stop);
     void gatherCapped(const char *p, const char *stop);
     void passValue(const char *p, const char *stop);
     void startCapping();
     void keep(char c);
-    Line take();
+    SplitLine take();
 
     bool m_open = false; // a line has begun and not ended
     bool m_capped = false;

@@ -3,8 +3,8 @@
 
 #include "Dialogs.h"
 
-#include "FormStyle.h"
-#include "Platform.h"
+#include "platform/FormStyle.h"
+#include "platform/Platform.h"
 
 #include <QFont>
 #include <QTranslator>

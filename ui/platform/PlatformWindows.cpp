@@ -1,25 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The platform layer on Windows.
 #include "Platform.h"
 
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QWidget>
-
-#ifdef Q_OS_WIN
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QWidget>
 
 #include <windows.h>
 
 #include <cwchar>
 #include <iterator>
-#endif
 
 namespace platform {
-
-#ifdef Q_OS_WIN
 
 void ChooseWindowSystem() {}
 
@@ -110,37 +104,5 @@ class LocaleChangeForwarder final : public QObject, public QAbstractNativeEventF
 void ForwardLocaleChanges(QWidget &window) {
     new LocaleChangeForwarder(window);
 }
-
-#else
-
-void ChooseWindowSystem() {
-    // The -platform argument, when given, wins over the variable.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-}
-
-QFont FormFont() {
-    return QFont(QStringLiteral("Liberation Sans"), 8);
-}
-
-void UseFormFont(QWidget &) {}
-
-QIcon WindowIcon() {
-    return QIcon(QStringLiteral(":/petcalc/petcalc.svg"));
-}
-
-QString QtTranslationsFolder() {
-    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-}
-
-char32_t DecimalSeparator() {
-    const QList<uint> point = QLocale::system().decimalPoint().toUcs4();
-    return point.isEmpty() ? U'.' : char32_t{point.front()};
-}
-
-// Qt sends the window its LocaleChange itself.
-void ForwardLocaleChanges(QWidget &) {}
-
-#endif
 
 } // namespace platform
