@@ -5,10 +5,7 @@
 // containers are passed over. Qt sends accessibility events only through a
 // platform's screen-reader bridge, which the offscreen platform lacks: the
 // events are checked on the real program through AT-SPI (tests/app).
-#include "Dialogs.h"
-#include "SpinEdit.h"
-#include "UiTestSupport.h"
-#include "Unit1.h"
+#include "MainWindowFixture.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -16,21 +13,14 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
-#include <memory>
-
-namespace {
-
-const std::filesystem::path kTable = UI_TEST_DATA "/exp.ini";
-
-} // namespace
-
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public MainWindowFixture {
     Q_OBJECT
 
-  private slots:
-    void init();
-    void cleanup();
+  public:
+    // Only the main window's own controls are read here.
+    AccessibilityTest() : MainWindowFixture(Description::None) {}
 
+  private slots:
     void everyInputAndOutputIsNamed_data();
     void everyInputAndOutputIsNamed();
     void levelFieldsTellTheirRange_data();
@@ -41,32 +31,10 @@ class AccessibilityTest : public QObject {
     void containersAreNotReadAsControls();
 
   private:
-    template <class Widget> Widget *child(const char *name) const {
-        return namedChild<Widget>(*m_form1, name);
-    }
     QAccessibleInterface *accessible(const char *name) const {
         return QAccessible::queryAccessibleInterface(child<QWidget>(name));
     }
-
-    std::unique_ptr<TForm1> m_form1;
-    std::unique_ptr<dialogs::Recorder> m_dialogs;
-    ModalWatchdog m_watchdog;
 };
-
-void AccessibilityTest::init() {
-    m_dialogs = std::make_unique<dialogs::Recorder>();
-    m_form1 = std::make_unique<TForm1>(kTable);
-    m_form1->show();
-    m_form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form1.get()));
-    clickInto(child<SpinEdit>("pet_level"));
-    QTRY_VERIFY(child<SpinEdit>("pet_level")->hasFocus());
-}
-
-void AccessibilityTest::cleanup() {
-    m_form1.reset();
-    m_dialogs.reset();
-}
 
 void AccessibilityTest::everyInputAndOutputIsNamed_data() {
     QTest::addColumn<QString>("control");

@@ -2,10 +2,8 @@
 // The main window without a mouse: Enter on the button, F10 and Alt for the
 // menu, the focus coming back after the description window, and the window's
 // title-bar buttons.
-#include "Dialogs.h"
+#include "MainWindowFixture.h"
 #include "SpinEdit.h"
-#include "UiTestSupport.h"
-#include "Unit1.h"
 #include "Unit2.h"
 
 #include <QLineEdit>
@@ -14,21 +12,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <memory>
-
-namespace {
-
-const std::filesystem::path kTable = UI_TEST_DATA "/exp.ini";
-
-} // namespace
-
-class KeyboardTest : public QObject {
+class KeyboardTest : public MainWindowFixture {
     Q_OBJECT
 
   private slots:
-    void init();
-    void cleanup();
-
     void keysPressTheFocusedButton_data();
     void keysPressTheFocusedButton();
     void enterInAFieldCalculatesNothing();
@@ -39,39 +26,9 @@ class KeyboardTest : public QObject {
     void fixedWindowOffersNoMaximise();
 
   private:
-    template <class Widget> Widget *child(const char *name) const {
-        return namedChild<Widget>(*m_form1, name);
-    }
     QString report() const { return child<QPlainTextEdit>("result")->toPlainText(); }
     void tabTo(QWidget *target);
-    void activateMainWindow();
-
-    std::unique_ptr<TForm1> m_form1;
-    TForm2 *m_form2 = nullptr;
-    std::unique_ptr<dialogs::Recorder> m_dialogs;
-    ModalWatchdog m_watchdog;
 };
-
-void KeyboardTest::init() {
-    m_dialogs = std::make_unique<dialogs::Recorder>();
-    m_form1 = std::make_unique<TForm1>(kTable);
-    m_form2 = new TForm2(m_form1.get());
-    m_form1->SetDescriptionWindow(m_form2);
-    m_form1->show();
-    activateMainWindow();
-    clickInto(child<SpinEdit>("pet_level"));
-    QTRY_VERIFY(child<SpinEdit>("pet_level")->hasFocus());
-}
-
-void KeyboardTest::cleanup() {
-    m_form1.reset();
-    m_dialogs.reset();
-}
-
-void KeyboardTest::activateMainWindow() {
-    m_form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form1.get()));
-}
 
 // Tabs forward until `target` has the focus, as a keyboard user does.
 void KeyboardTest::tabTo(QWidget *target) {

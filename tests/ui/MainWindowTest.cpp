@@ -2,10 +2,8 @@
 // The main and description windows driven as a user drives them, over the
 // level table in tests/data/ui/exp.ini, where level L begins at
 // 100 * (L - 1)^2 experience (level 10 at 8100, level 20 at 36100).
-#include "Dialogs.h"
+#include "MainWindowFixture.h"
 #include "SpinEdit.h"
-#include "UiTestSupport.h"
-#include "Unit1.h"
 #include "Unit2.h"
 
 #include <QCheckBox>
@@ -22,14 +20,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include <memory>
-
 using levelling::Field;
 
 namespace {
 
 const QString kWarning = QStringLiteral("Введите пожалуйста число");
-const std::filesystem::path kTable = UI_TEST_DATA "/exp.ini";
 
 // The by-levels report of a typical request: pet level 10 to 20, 50
 // experience per hour, skill 4 (+20 %), stabiliser.
@@ -41,13 +36,10 @@ const QStringList kTypicalReport = {
 
 } // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public MainWindowFixture {
     Q_OBJECT
 
   private slots:
-    void init();
-    void cleanup();
-
     void startsFromTheLevelTable_data();
     void startsFromTheLevelTable();
     void windowTakesThePanelsSize();
@@ -74,9 +66,6 @@ class MainWindowTest : public QObject {
     void exitMenuClosesTheWindow();
 
   private:
-    template <class Widget> Widget *child(const char *name) const {
-        return namedChild<Widget>(*m_form1, name);
-    }
     SpinEdit *spin(const char *name) const { return child<SpinEdit>(name); }
     QLineEdit *edit(const char *name) const { return child<QLineEdit>(name); }
     QStringList reportLines() const;
@@ -85,29 +74,7 @@ class MainWindowTest : public QObject {
     void clickMenuBar(const char *action);
     void enterTypicalRequest();
     void expectWarningAndFocusBack(QWidget *field);
-
-    std::unique_ptr<TForm1> m_form1;
-    TForm2 *m_form2 = nullptr;
-    std::unique_ptr<dialogs::Recorder> m_dialogs;
-    ModalWatchdog m_watchdog;
 };
-
-void MainWindowTest::init() {
-    m_dialogs = std::make_unique<dialogs::Recorder>();
-    m_form1 = std::make_unique<TForm1>(kTable);
-    m_form2 = new TForm2(m_form1.get());
-    m_form1->SetDescriptionWindow(m_form2);
-    m_form1->show();
-    m_form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form1.get()));
-    clickInto(spin("pet_level"));
-    QTRY_VERIFY(spin("pet_level")->hasFocus());
-}
-
-void MainWindowTest::cleanup() {
-    m_form1.reset();
-    m_dialogs.reset();
-}
 
 QStringList MainWindowTest::reportLines() const {
     const QString text = child<QPlainTextEdit>("result")->toPlainText();

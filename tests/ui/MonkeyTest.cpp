@@ -21,8 +21,6 @@
 
 namespace {
 
-const std::filesystem::path kTable = UI_TEST_DATA "/exp.ini";
-
 // Chosen once and kept: together they reach every outcome.
 constexpr std::array<quint64, 3> kFixedSeeds = {1, 2, 3};
 

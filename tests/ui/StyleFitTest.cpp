@@ -38,8 +38,6 @@
 
 namespace {
 
-const std::filesystem::path kTable = UI_TEST_DATA "/exp.ini";
-
 // The common dark palette for Qt's styles: light text on grey.
 QPalette darkPalette() {
     const QColor window(53, 53, 53), base(42, 42, 42);
