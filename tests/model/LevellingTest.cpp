@@ -380,6 +380,13 @@ TEST_F(Window, FailuresMidwayKeepTheLinesAlreadyWritten) {
     ui.Type(Field::hours_of_farm, "1");
     EXPECT_EQ(stoppedOn(model.Calculate(ui)), "'' is not a valid integer value");
     EXPECT_EQ(ui.lines, (Lines{"За время кача:", "Ваш пет получит 120 опыта"}));
+
+    // Amounts that each fit but whose difference does not: no hours line.
+    ui.questionPage = kByLevelsTab;
+    ui.SetText(Field::pet_exp, "-1E4932");
+    ui.SetText(Field::pet_exp_future, "1E4932");
+    EXPECT_EQ(stoppedOn(model.Calculate(ui)), "Floating point overflow");
+    EXPECT_EQ(ui.lines, Lines{"В час ваш пет будет получать 120 опыта"});
 }
 
 TEST_F(Window, ProductsBeyondTheRangesFail) {
