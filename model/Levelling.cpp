@@ -219,6 +219,7 @@ void Levelling::Normalise(Controls &controls) {
 Result<void> Levelling::Calculate(Controls &controls) {
     Normalise(controls);
 
+    // One statement per read keeps their order fixed; as arguments it would not be.
     const std::int64_t a = base_exp_per_hour;
     const int skill = controls.SkillIndex();
     const bool stab = controls.Checked(Check::stab);
