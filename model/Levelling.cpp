@@ -219,60 +219,77 @@ void Levelling::Normalise(Controls &controls) {
 Result<void> Levelling::Calculate(Controls &controls) {
     Normalise(controls);
 
+    // One statement per read keeps their order fixed; as arguments it would not be.
     const std::int64_t a = base_exp_per_hour;
     const int skill = controls.SkillIndex();
     const bool stab = controls.Checked(Check::stab);
     const bool cook = controls.Checked(Check::cook);
     const Rates rates = ComputeRates(a, skill, stab, cook);
 
+    // The farm hours and the pet's gain over them are checked on either tab,
+    // so a bad figure fails before the memo is touched.
     const auto hours = StrToFloat(controls.Text(Field::hours_of_farm), m_separator);
     if (!hours.ok())
         return stopOn(hours);
-    const auto timeGain = gainOver(hours.value(), rates.pet_rate);
-    if (!timeGain.ok())
-        return stopOn(timeGain);
+    const auto petGain = gainOver(hours.value(), rates.pet_rate);
+    if (!petGain.ok())
+        return stopOn(petGain);
 
+    controls.ClearLines();
     if (a <= 0) {
-        controls.ClearLines();
         controls.AddLine(a < 0 ? "Хватит сливаться" : "Вы не получаете опыта");
         return Result<void>::success();
     }
+    const auto charHours = controls.ActivePage(Pages::question) == kByLevelsTab
+                               ? reportByLevels(controls, rates.pet_rate)
+                               : reportByTime(controls, petGain.value());
+    if (!charHours.ok())
+        return stopOn(charHours);
+    return reportCharacter(controls, charHours.value(), rates.char_rate);
+}
 
-    controls.ClearLines();
-    Extended t = 0.0L;
-    if (controls.ActivePage(Pages::question) == kByLevelsTab) {
-        controls.AddLine("В час ваш пет будет получать " + IntToStr(rates.pet_rate) + " опыта");
-        const auto future = StrToFloat(controls.Text(Field::pet_exp_future), m_separator);
-        if (!future.ok())
-            return stopOn(future);
-        const auto current = StrToFloat(controls.Text(Field::pet_exp), m_separator);
-        if (!current.ok())
-            return stopOn(current);
-        const auto difference = checked(future.value() - current.value());
-        if (!difference.ok())
-            return stopOn(difference);
-        t = difference.value() / static_cast<Extended>(rates.pet_rate);
-        controls.AddLine("Он прокачается с " + IntToStr(controls.Value(Field::pet_level)) + " до " +
-                         IntToStr(controls.Value(Field::pet_level_future)) + " примерно за " +
-                         FormatHours(t, m_separator) + " часов");
-    } else {
-        controls.AddLine("За время кача:");
-        const auto typed = StrToFloat(controls.Text(Field::hours_of_farm), m_separator);
-        if (!typed.ok())
-            return stopOn(typed);
-        t = typed.value();
-        const auto petExp = StrToInt(controls.Text(Field::pet_exp));
-        if (!petExp.ok())
-            return stopOn(petExp);
-        const int level = exp_table.LevelByExp(saturatingAdd(timeGain.value(), petExp.value()));
-        controls.AddLine(
-            gainLine("Ваш пет", timeGain.value(), level, controls.Value(Field::pet_level)));
-    }
+// The pet's rate, then the hours from the experience typed for the current
+// level to that typed for the desired one.
+Result<Extended> Levelling::reportByLevels(Controls &controls, std::int64_t petRate) const {
+    controls.AddLine("В час ваш пет будет получать " + IntToStr(petRate) + " опыта");
+    const auto future = StrToFloat(controls.Text(Field::pet_exp_future), m_separator);
+    if (!future.ok())
+        return future;
+    const auto current = StrToFloat(controls.Text(Field::pet_exp), m_separator);
+    if (!current.ok())
+        return current;
+    const auto difference = checked(future.value() - current.value());
+    if (!difference.ok())
+        return difference;
+    const Extended hours = difference.value() / static_cast<Extended>(petRate);
+    controls.AddLine("Он прокачается с " + IntToStr(controls.Value(Field::pet_level)) + " до " +
+                     IntToStr(controls.Value(Field::pet_level_future)) + " примерно за " +
+                     FormatHours(hours, m_separator) + " часов");
+    return hours;
+}
 
+// The pet's gain over the farm hours and the level it reaches from the
+// experience typed for it; the character farms the same hours.
+Result<Extended> Levelling::reportByTime(Controls &controls, std::int64_t petGain) const {
+    controls.AddLine("За время кача:");
+    const auto hours = StrToFloat(controls.Text(Field::hours_of_farm), m_separator);
+    if (!hours.ok())
+        return hours;
+    const auto petExp = StrToInt(controls.Text(Field::pet_exp));
+    if (!petExp.ok())
+        return Result<Extended>::failure(petExp.error());
+    const int level = exp_table.LevelByExp(saturatingAdd(petGain, petExp.value()));
+    controls.AddLine(gainLine("Ваш пет", petGain, level, controls.Value(Field::pet_level)));
+    return hours;
+}
+
+// The character's gain over `hours` and the level it reaches.
+Result<void> Levelling::reportCharacter(Controls &controls, Extended hours,
+                                        std::int64_t charRate) const {
     const auto charExp = StrToInt(controls.Text(Field::char_level_exp));
     if (!charExp.ok())
         return stopOn(charExp);
-    const auto charGain = gainOver(t, rates.char_rate);
+    const auto charGain = gainOver(hours, charRate);
     if (!charGain.ok())
         return stopOn(charGain);
     const int level = exp_table.LevelByExp(saturatingAdd(charExp.value(), charGain.value()));

@@ -2,7 +2,6 @@
 #include "LineSplitter.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 namespace levelling {
@@ -32,18 +31,7 @@ std::string_view TrimBlanks(std::string_view text) {
 
 // One pass over both ends at once: searching for one and then the other
 // would rescan the rest of the bytes for every line ended the other way.
-// Eight bytes at a time, for long lines, with the zero-byte test on the word
-// made zero where it holds LF or CR.
 const char *LineSplitter::lineEnd(const char *p, const char *end) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHighs = 0x8080808080808080u;
-    const auto hasZeroByte = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
-    for (; end - p >= 8; p += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        if (hasZeroByte(word ^ (kOnes * '\n')) || hasZeroByte(word ^ (kOnes * '\r')))
-            break;
-    }
     return std::find_if(p, end, [](char c) { return c == '\n' || c == '\r'; });
 }
 
