@@ -17,13 +17,13 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
     // The forms' font for the dialogs too; and Qt's default font is then
     // never looked up and loaded just to be replaced.
     setFont(platform::FormFont());
-    loadQtTexts();
+    LoadQtTexts();
 }
 
 // Qt's own texts (a field's context menu, the tab bar's scroll buttons) in
 // Russian like the program's, whatever the system's language. Without the
 // translation installed they stay English.
-void Application::loadQtTexts() {
+void Application::LoadQtTexts() {
     auto *qtTexts = new QTranslator(this);
     if (qtTexts->load(QStringLiteral("qtbase_ru"), platform::QtTranslationsFolder()))
         installTranslator(qtTexts);

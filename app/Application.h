@@ -15,5 +15,5 @@ class Application : public QApplication {
     bool notify(QObject *receiver, QEvent *event) override;
 
   private:
-    void loadQtTexts();
+    void LoadQtTexts();
 };

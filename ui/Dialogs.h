@@ -58,8 +58,8 @@ class Recorder {
     Recorder(const Recorder &) = delete;
     Recorder &operator=(const Recorder &) = delete;
 
-    const std::vector<ShownDialog> &shown() const { return m_shown; }
-    void clear() { m_shown.clear(); }
+    const std::vector<ShownDialog> &Shown() const { return m_shown; }
+    void Clear() { m_shown.clear(); }
 
   private:
     friend void Present(const ShownDialog &, QWidget *);

@@ -72,15 +72,15 @@ class TForm1 : public QMainWindow, public levelling::Controls {
     void N2Click();
     void N6Click();
 
-    void leaveField(levelling::Field field);
-    void takeDecimalSeparator();
-    void setUpKeyboard();
-    void openMenuByKey();
+    void LeaveField(levelling::Field field);
+    void TakeDecimalSeparator();
+    void SetUpKeyboard();
+    void OpenMenuByKey();
     // The control behind each field: a spin field or a plain edit.
-    std::variant<SpinEdit *, QLineEdit *> control(levelling::Field field) const;
+    std::variant<SpinEdit *, QLineEdit *> Control(levelling::Field field) const;
     // For the spin fields only; any other field is a programming error, which
     // throws std::bad_variant_access.
-    SpinEdit *spin(levelling::Field field) const;
+    SpinEdit *Spin(levelling::Field field) const;
 
     std::unique_ptr<Ui::TForm1> m_ui;
     levelling::Levelling m_model;

@@ -22,12 +22,12 @@
 class ModalWatchdog : public QObject {
   public:
     ModalWatchdog() {
-        m_timer.callOnTimeout(this, &ModalWatchdog::check);
+        m_timer.callOnTimeout(this, &ModalWatchdog::Check);
         m_timer.start(std::chrono::milliseconds(100));
     }
 
   private:
-    void check() {
+    void Check() {
         QWidget *modal = QApplication::activeModalWidget();
         if (modal != m_seen) {
             m_seen = modal;
@@ -49,7 +49,7 @@ class ModalWatchdog : public QObject {
 };
 
 // A control of a form by its name; no test can go on without it.
-template <class Widget> Widget *namedChild(const QWidget &form, const char *name) {
+template <class Widget> Widget *NamedChild(const QWidget &form, const char *name) {
     auto *widget = form.findChild<Widget *>(QString::fromLatin1(name));
     if (!widget)
         qFatal("no %s in %s", name, qPrintable(form.objectName()));
@@ -57,7 +57,7 @@ template <class Widget> Widget *namedChild(const QWidget &form, const char *name
 }
 
 // Where the user clicks on a spin field: its text, or one of its arrows.
-inline QPoint spinPoint(QAbstractSpinBox *spin, QStyle::SubControl part) {
+inline QPoint SpinPoint(QAbstractSpinBox *spin, QStyle::SubControl part) {
     QStyleOptionSpinBox option;
     option.initFrom(spin);
     option.subControls = QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp |
@@ -68,15 +68,15 @@ inline QPoint spinPoint(QAbstractSpinBox *spin, QStyle::SubControl part) {
 }
 
 // Clicks into a field, as the user does to start typing there.
-inline void clickInto(QWidget *field) {
+inline void ClickInto(QWidget *field) {
     if (auto *spin = qobject_cast<QAbstractSpinBox *>(field))
-        QTest::mouseClick(spin, Qt::LeftButton, {}, spinPoint(spin, QStyle::SC_SpinBoxEditField));
+        QTest::mouseClick(spin, Qt::LeftButton, {}, SpinPoint(spin, QStyle::SC_SpinBoxEditField));
     else
         QTest::mouseClick(field, Qt::LeftButton);
 }
 
 // Replaces the whole text of the field that has the focus by typing.
-inline void typeOver(const QString &text) {
+inline void TypeOver(const QString &text) {
     QWidget *field = QApplication::focusWidget();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty())
@@ -85,18 +85,18 @@ inline void typeOver(const QString &text) {
         QTest::keyClicks(field, text);
 }
 
-inline void retype(QWidget *field, const QString &text) {
-    clickInto(field);
-    typeOver(text);
+inline void Retype(QWidget *field, const QString &text) {
+    ClickInto(field);
+    TypeOver(text);
 }
 
-inline void pressTab() {
+inline void PressTab() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
 }
 
 // Every window suite runs under the program's own application object, with
 // its style, its font and its event dispatch, as the user's program does.
-template <class Suite> int runUnderApplication(int argc, char **argv) {
+template <class Suite> int RunUnderApplication(int argc, char **argv) {
     Application app(argc, argv);
     Suite suite;
     return QTest::qExec(&suite, argc, argv);
@@ -104,5 +104,5 @@ template <class Suite> int runUnderApplication(int argc, char **argv) {
 
 #define UI_TEST_MAIN(Suite)                                                                        \
     int main(int argc, char *argv[]) {                                                             \
-        return runUnderApplication<Suite>(argc, argv);                                             \
+        return RunUnderApplication<Suite>(argc, argv);                                             \
     }

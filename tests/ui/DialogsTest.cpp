@@ -37,13 +37,13 @@ class DialogsTest : public QObject {
   private:
     // Runs `show`, which must open a message box; `look` sees the box, then
     // `key` dismisses it. Fails when no box was open.
-    void answer(const std::function<void()> &show, const std::function<void(QMessageBox &)> &look,
+    void Answer(const std::function<void()> &show, const std::function<void(QMessageBox &)> &look,
                 Qt::Key key);
 
     ModalWatchdog m_watchdog;
 };
 
-void DialogsTest::answer(const std::function<void()> &show,
+void DialogsTest::Answer(const std::function<void()> &show,
                          const std::function<void(QMessageBox &)> &look, Qt::Key key) {
     bool seen = false;
     QTimer answerer;
@@ -74,7 +74,7 @@ void DialogsTest::messageIsPlainCentredAndDismissed() {
     corner.setGeometry(QRect(0, 0, 200, 100));
     corner.show();
     QVERIFY(QTest::qWaitForWindowExposed(&corner));
-    answer([&] { dialogs::ShowMessage(&corner, "Введите пожалуйста число"); },
+    Answer([&] { dialogs::ShowMessage(&corner, "Введите пожалуйста число"); },
            [](QMessageBox &box) {
                QCOMPARE(box.windowTitle(), dialogs::kApplicationTitle);
                QCOMPARE(box.text(), "Введите пожалуйста число");
@@ -92,7 +92,7 @@ void DialogsTest::messageIsPlainCentredAndDismissed() {
 }
 
 void DialogsTest::errorBoxAddsTheFullStop() {
-    answer([] { dialogs::ShowError(nullptr, "'abc' is not a valid floating point value"); },
+    Answer([] { dialogs::ShowError(nullptr, "'abc' is not a valid floating point value"); },
            [](QMessageBox &box) {
                QCOMPARE(box.windowTitle(), dialogs::kApplicationTitle);
                QCOMPARE(box.text(), "'abc' is not a valid floating point value.");
@@ -149,7 +149,7 @@ void DialogsTest::refusedTextShowsAsTyped() {
     QFETCH(bool, error);
     QFETCH(QString, text);
     QFETCH(QString, shown);
-    answer(
+    Answer(
         [&] {
             if (error)
                 dialogs::ShowError(nullptr, text.toStdString());
@@ -173,10 +173,10 @@ void DialogsTest::recorderTakesTheDialogsInstead() {
     dialogs::ShowMessage(nullptr, "Введите пожалуйста число");
     dialogs::ShowError(nullptr, "Invalid floating point operation");
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    QCOMPARE(recorder.shown().size(), size_t{2});
-    QCOMPARE(recorder.shown()[0].kind, dialogs::ShownDialog::Kind::Message);
-    QCOMPARE(recorder.shown()[1].kind, dialogs::ShownDialog::Kind::Error);
-    QCOMPARE(recorder.shown()[1].text, "Invalid floating point operation.");
+    QCOMPARE(recorder.Shown().size(), size_t{2});
+    QCOMPARE(recorder.Shown()[0].kind, dialogs::ShownDialog::Kind::Message);
+    QCOMPARE(recorder.Shown()[1].kind, dialogs::ShownDialog::Kind::Error);
+    QCOMPARE(recorder.Shown()[1].text, "Invalid floating point operation.");
 }
 
 namespace {
@@ -201,8 +201,8 @@ void DialogsTest::exceptionInAReactionEndsInTheErrorBox() {
     QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
     QCoreApplication::processEvents();
 
-    QCOMPARE(recorder.shown().size(), size_t{2});
-    for (const dialogs::ShownDialog &shown : recorder.shown()) {
+    QCOMPARE(recorder.Shown().size(), size_t{2});
+    for (const dialogs::ShownDialog &shown : recorder.Shown()) {
         QCOMPARE(shown.kind, dialogs::ShownDialog::Kind::Error);
         QCOMPARE(shown.caption, dialogs::kApplicationTitle);
         QCOMPARE(shown.text, "Floating point overflow.");
