@@ -11,6 +11,8 @@
 
 #include <exception>
 
+namespace gui {
+
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
     // Before any widget is made, so none is polished twice.
     setStyle(FormStyle());
@@ -37,3 +39,5 @@ bool Application::notify(QObject *receiver, QEvent *event) {
         return false;
     }
 }
+
+} // namespace gui

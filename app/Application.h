@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+namespace gui {
+
 class Application : public QApplication {
     Q_OBJECT
 
@@ -17,3 +19,5 @@ class Application : public QApplication {
   private:
     void LoadQtTexts();
 };
+
+} // namespace gui

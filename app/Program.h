@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+namespace gui {
+
 class TForm1;
 
 // "exp.ini" in the program's folder, wherever the program is started from.
@@ -19,3 +21,5 @@ void CompleteAfterFirstFrame(TForm1 &form1);
 
 // The whole run; returns the event loop's exit code.
 int RunProgram(int &argc, char **argv);
+
+} // namespace gui

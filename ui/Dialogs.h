@@ -17,7 +17,7 @@
 class QDialog;
 class QWidget;
 
-namespace dialogs {
+namespace gui::dialogs {
 
 // Caption of every dialog and of the main window.
 inline const QString kApplicationTitle = QStringLiteral("Калькулятор прокачки пета");
@@ -66,4 +66,4 @@ class Recorder {
     std::vector<ShownDialog> m_shown;
 };
 
-} // namespace dialogs
+} // namespace gui::dialogs

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace gui {
+
 namespace {
 
 // Focus moves the user makes inside a window; menus, dialogs, other programs
@@ -132,3 +134,5 @@ void SpinEdit::focusOutEvent(QFocusEvent *event) {
     }
     QAbstractSpinBox::focusOutEvent(event);
 }
+
+} // namespace gui

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace gui {
+
 class SpinEdit : public QAbstractSpinBox {
     Q_OBJECT
     Q_PROPERTY(int minValue READ minValue WRITE setMinValue)
@@ -68,3 +70,5 @@ class SpinEdit : public QAbstractSpinBox {
     int m_max = 99;
     QString m_separator = QStringLiteral(".");
 };
+
+} // namespace gui

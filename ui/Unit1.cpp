@@ -18,6 +18,8 @@
 #include <QTabBar>
 #include <QTimer>
 
+namespace gui {
+
 using levelling::Field;
 
 TForm1::TForm1(const std::filesystem::path &iniPath, QWidget *parent)
@@ -273,3 +275,5 @@ void TForm1::ClearLines() {
 void TForm1::AddLine(const std::string &line) {
     m_ui->result->appendPlainText(QString::fromStdString(line));
 }
+
+} // namespace gui

@@ -38,6 +38,9 @@ class TForm1;
 }
 
 class QLineEdit;
+
+namespace gui {
+
 class SpinEdit;
 class TForm2;
 
@@ -95,3 +98,5 @@ class TForm1 : public QMainWindow, public levelling::Controls {
     // where the focus goes back after the description window.
     QPointer<QWidget> m_lastFocus;
 };
+
+} // namespace gui

@@ -7,6 +7,8 @@
 
 #include <QTextDocument>
 
+namespace gui {
+
 TForm2::TForm2(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm2>()) {
     m_ui->setupUi(this);
     platform::UseFormFont(*this);
@@ -23,3 +25,5 @@ void TForm2::showEvent(QShowEvent *event) {
     // Opens in the middle of the screen, not over the main window.
     dialogs::CentreOnScreen(*this);
 }
+
+} // namespace gui

@@ -11,6 +11,8 @@ namespace Ui {
 class TForm2;
 }
 
+namespace gui {
+
 class TForm2 : public QDialog {
     Q_OBJECT
 
@@ -24,3 +26,5 @@ class TForm2 : public QDialog {
   private:
     std::unique_ptr<Ui::TForm2> m_ui;
 };
+
+} // namespace gui

@@ -13,7 +13,7 @@ namespace startup_probe {
 
 inline void Watch(QWidget &window) {
     Mark("shown");
-    AfterFirstFrame(window, [] { Report(); });
+    gui::AfterFirstFrame(window, [] { Report(); });
 }
 
 } // namespace startup_probe

@@ -9,12 +9,12 @@
 
 int main(int argc, char *argv[]) {
     startup_probe::Mark("main");
-    platform::ChooseWindowSystem();
-    Application app(argc, argv);
+    gui::platform::ChooseWindowSystem();
+    gui::Application app(argc, argv);
     startup_probe::Mark("application");
-    TForm1 form1(LevelTablePath());
+    gui::TForm1 form1(gui::LevelTablePath());
     startup_probe::Mark("form");
-    CompleteAfterFirstFrame(form1);
+    gui::CompleteAfterFirstFrame(form1);
     startup_probe::Watch(form1);
     form1.show();
     return QApplication::exec();

@@ -97,7 +97,7 @@ inline void PressTab() {
 // Every window suite runs under the program's own application object, with
 // its style, its font and its event dispatch, as the user's program does.
 template <class Suite> int RunUnderApplication(int argc, char **argv) {
-    Application app(argc, argv);
+    gui::Application app(argc, argv);
     Suite suite;
     return QTest::qExec(&suite, argc, argv);
 }

@@ -48,19 +48,19 @@ class AccessibilityTest : public QObject {
         return QAccessible::queryAccessibleInterface(Child<QWidget>(name));
     }
 
-    std::unique_ptr<TForm1> m_form1;
-    std::unique_ptr<dialogs::Recorder> m_dialogs;
+    std::unique_ptr<gui::TForm1> m_form1;
+    std::unique_ptr<gui::dialogs::Recorder> m_dialogs;
     ModalWatchdog m_watchdog;
 };
 
 void AccessibilityTest::init() {
-    m_dialogs = std::make_unique<dialogs::Recorder>();
-    m_form1 = std::make_unique<TForm1>(kTable);
+    m_dialogs = std::make_unique<gui::dialogs::Recorder>();
+    m_form1 = std::make_unique<gui::TForm1>(kTable);
     m_form1->show();
     m_form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form1.get()));
-    ClickInto(Child<SpinEdit>("pet_level"));
-    QTRY_VERIFY(Child<SpinEdit>("pet_level")->hasFocus());
+    ClickInto(Child<gui::SpinEdit>("pet_level"));
+    QTRY_VERIFY(Child<gui::SpinEdit>("pet_level")->hasFocus());
 }
 
 void AccessibilityTest::cleanup() {

@@ -74,9 +74,9 @@ void DialogsTest::messageIsPlainCentredAndDismissed() {
     corner.setGeometry(QRect(0, 0, 200, 100));
     corner.show();
     QVERIFY(QTest::qWaitForWindowExposed(&corner));
-    Answer([&] { dialogs::ShowMessage(&corner, "Введите пожалуйста число"); },
+    Answer([&] { gui::dialogs::ShowMessage(&corner, "Введите пожалуйста число"); },
            [](QMessageBox &box) {
-               QCOMPARE(box.windowTitle(), dialogs::kApplicationTitle);
+               QCOMPARE(box.windowTitle(), gui::dialogs::kApplicationTitle);
                QCOMPARE(box.text(), "Введите пожалуйста число");
                QCOMPARE(box.icon(), QMessageBox::NoIcon);
                QCOMPARE(box.buttons().size(), 1);
@@ -92,9 +92,9 @@ void DialogsTest::messageIsPlainCentredAndDismissed() {
 }
 
 void DialogsTest::errorBoxAddsTheFullStop() {
-    Answer([] { dialogs::ShowError(nullptr, "'abc' is not a valid floating point value"); },
+    Answer([] { gui::dialogs::ShowError(nullptr, "'abc' is not a valid floating point value"); },
            [](QMessageBox &box) {
-               QCOMPARE(box.windowTitle(), dialogs::kApplicationTitle);
+               QCOMPARE(box.windowTitle(), gui::dialogs::kApplicationTitle);
                QCOMPARE(box.text(), "'abc' is not a valid floating point value.");
                QCOMPARE(box.icon(), QMessageBox::Critical);
                QCOMPARE(box.buttons().size(), 1);
@@ -122,7 +122,7 @@ void DialogsTest::fullStopUnlessTheMessageEndsInOne_data() {
 void DialogsTest::fullStopUnlessTheMessageEndsInOne() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    QCOMPARE(QString::fromStdString(dialogs::ErrorBoxText(message.toStdString())), shown);
+    QCOMPARE(QString::fromStdString(gui::dialogs::ErrorBoxText(message.toStdString())), shown);
 }
 
 // A text that looks like markup is shown, and read to a screen reader, as it
@@ -152,9 +152,9 @@ void DialogsTest::refusedTextShowsAsTyped() {
     Answer(
         [&] {
             if (error)
-                dialogs::ShowError(nullptr, text.toStdString());
+                gui::dialogs::ShowError(nullptr, text.toStdString());
             else
-                dialogs::ShowMessage(nullptr, text);
+                gui::dialogs::ShowMessage(nullptr, text);
         },
         [&](QMessageBox &box) {
             auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
@@ -169,13 +169,13 @@ void DialogsTest::refusedTextShowsAsTyped() {
 }
 
 void DialogsTest::recorderTakesTheDialogsInstead() {
-    dialogs::Recorder recorder;
-    dialogs::ShowMessage(nullptr, "Введите пожалуйста число");
-    dialogs::ShowError(nullptr, "Invalid floating point operation");
+    gui::dialogs::Recorder recorder;
+    gui::dialogs::ShowMessage(nullptr, "Введите пожалуйста число");
+    gui::dialogs::ShowError(nullptr, "Invalid floating point operation");
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(recorder.Shown().size(), size_t{2});
-    QCOMPARE(recorder.Shown()[0].kind, dialogs::ShownDialog::Kind::Message);
-    QCOMPARE(recorder.Shown()[1].kind, dialogs::ShownDialog::Kind::Error);
+    QCOMPARE(recorder.Shown()[0].kind, gui::dialogs::ShownDialog::Kind::Message);
+    QCOMPARE(recorder.Shown()[1].kind, gui::dialogs::ShownDialog::Kind::Error);
     QCOMPARE(recorder.Shown()[1].text, "Invalid floating point operation.");
 }
 
@@ -193,8 +193,8 @@ class Throwing : public QObject {
 } // namespace
 
 void DialogsTest::exceptionInAReactionEndsInTheErrorBox() {
-    QVERIFY(qobject_cast<Application *>(QCoreApplication::instance()));
-    dialogs::Recorder recorder;
+    QVERIFY(qobject_cast<gui::Application *>(QCoreApplication::instance()));
+    gui::dialogs::Recorder recorder;
     Throwing receiver;
     QEvent event(QEvent::User);
     QCoreApplication::sendEvent(&receiver, &event);
@@ -202,9 +202,9 @@ void DialogsTest::exceptionInAReactionEndsInTheErrorBox() {
     QCoreApplication::processEvents();
 
     QCOMPARE(recorder.Shown().size(), size_t{2});
-    for (const dialogs::ShownDialog &shown : recorder.Shown()) {
-        QCOMPARE(shown.kind, dialogs::ShownDialog::Kind::Error);
-        QCOMPARE(shown.caption, dialogs::kApplicationTitle);
+    for (const gui::dialogs::ShownDialog &shown : recorder.Shown()) {
+        QCOMPARE(shown.kind, gui::dialogs::ShownDialog::Kind::Error);
+        QCOMPARE(shown.caption, gui::dialogs::kApplicationTitle);
         QCOMPARE(shown.text, "Floating point overflow.");
         QCOMPARE(shown.icon, QMessageBox::Critical);
     }

@@ -46,21 +46,21 @@ class KeyboardTest : public QObject {
     void TabTo(QWidget *target);
     void ActivateMainWindow();
 
-    std::unique_ptr<TForm1> m_form1;
-    TForm2 *m_form2 = nullptr;
-    std::unique_ptr<dialogs::Recorder> m_dialogs;
+    std::unique_ptr<gui::TForm1> m_form1;
+    gui::TForm2 *m_form2 = nullptr;
+    std::unique_ptr<gui::dialogs::Recorder> m_dialogs;
     ModalWatchdog m_watchdog;
 };
 
 void KeyboardTest::init() {
-    m_dialogs = std::make_unique<dialogs::Recorder>();
-    m_form1 = std::make_unique<TForm1>(kTable);
-    m_form2 = new TForm2(m_form1.get());
+    m_dialogs = std::make_unique<gui::dialogs::Recorder>();
+    m_form1 = std::make_unique<gui::TForm1>(kTable);
+    m_form2 = new gui::TForm2(m_form1.get());
     m_form1->SetDescriptionWindow(m_form2);
     m_form1->show();
     ActivateMainWindow();
-    ClickInto(Child<SpinEdit>("pet_level"));
-    QTRY_VERIFY(Child<SpinEdit>("pet_level")->hasFocus());
+    ClickInto(Child<gui::SpinEdit>("pet_level"));
+    QTRY_VERIFY(Child<gui::SpinEdit>("pet_level")->hasFocus());
 }
 
 void KeyboardTest::cleanup() {
@@ -150,7 +150,7 @@ void KeyboardTest::descriptionGivesTheFocusBack_data() {
 
 void KeyboardTest::descriptionGivesTheFocusBack() {
     QFETCH(int, menuKey);
-    auto *field = Child<SpinEdit>("pet_level_future");
+    auto *field = Child<gui::SpinEdit>("pet_level_future");
     ClickInto(field);
     QTRY_COMPARE(QApplication::focusWidget(), field);
 

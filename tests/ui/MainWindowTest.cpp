@@ -77,7 +77,7 @@ class MainWindowTest : public QObject {
     template <class Widget> Widget *Child(const char *name) const {
         return NamedChild<Widget>(*m_form1, name);
     }
-    SpinEdit *Spin(const char *name) const { return Child<SpinEdit>(name); }
+    gui::SpinEdit *Spin(const char *name) const { return Child<gui::SpinEdit>(name); }
     QLineEdit *Edit(const char *name) const { return Child<QLineEdit>(name); }
     QStringList ReportLines() const;
     void ClickButton() { QTest::mouseClick(Child<QPushButton>("Button1"), Qt::LeftButton); }
@@ -86,16 +86,16 @@ class MainWindowTest : public QObject {
     void enterTypicalRequest();
     void ExpectWarningAndFocusBack(QWidget *field);
 
-    std::unique_ptr<TForm1> m_form1;
-    TForm2 *m_form2 = nullptr;
-    std::unique_ptr<dialogs::Recorder> m_dialogs;
+    std::unique_ptr<gui::TForm1> m_form1;
+    gui::TForm2 *m_form2 = nullptr;
+    std::unique_ptr<gui::dialogs::Recorder> m_dialogs;
     ModalWatchdog m_watchdog;
 };
 
 void MainWindowTest::init() {
-    m_dialogs = std::make_unique<dialogs::Recorder>();
-    m_form1 = std::make_unique<TForm1>(kTable);
-    m_form2 = new TForm2(m_form1.get());
+    m_dialogs = std::make_unique<gui::dialogs::Recorder>();
+    m_form1 = std::make_unique<gui::TForm1>(kTable);
+    m_form2 = new gui::TForm2(m_form1.get());
     m_form1->SetDescriptionWindow(m_form2);
     m_form1->show();
     m_form1->activateWindow();
@@ -151,9 +151,9 @@ void MainWindowTest::enterTypicalRequest() {
 
 void MainWindowTest::ExpectWarningAndFocusBack(QWidget *field) {
     QTRY_COMPARE(m_dialogs->Shown().size(), size_t{1});
-    const dialogs::ShownDialog &shown = m_dialogs->Shown().front();
-    QCOMPARE(shown.kind, dialogs::ShownDialog::Kind::Message);
-    QCOMPARE(shown.caption, dialogs::kApplicationTitle);
+    const gui::dialogs::ShownDialog &shown = m_dialogs->Shown().front();
+    QCOMPARE(shown.kind, gui::dialogs::ShownDialog::Kind::Message);
+    QCOMPARE(shown.caption, gui::dialogs::kApplicationTitle);
     QCOMPARE(shown.text, kWarning);
     QCOMPARE(shown.icon, QMessageBox::NoIcon);
     QTRY_COMPARE(QApplication::focusWidget(), field);
@@ -176,7 +176,7 @@ void MainWindowTest::startsFromTheLevelTable() {
     QFETCH(QString, petExp);
     QFETCH(QString, futureExp);
     m_form1.reset();
-    m_form1 = std::make_unique<TForm1>(kTable.parent_path() / table.toStdString());
+    m_form1 = std::make_unique<gui::TForm1>(kTable.parent_path() / table.toStdString());
     QCOMPARE(Edit("pet_exp")->text(), petExp);
     QCOMPARE(Edit("pet_exp_future")->text(), futureExp);
     QCOMPARE(Edit("char_level_exp")->text(), "0");
@@ -198,7 +198,7 @@ void MainWindowTest::windowTakesThePanelsSize() {
     QCOMPARE(m_form1->size(), expected);
     QCOMPARE(m_form1->minimumSize(), expected);
     QCOMPARE(m_form1->maximumSize(), expected);
-    QCOMPARE(m_form1->windowTitle(), dialogs::kApplicationTitle);
+    QCOMPARE(m_form1->windowTitle(), gui::dialogs::kApplicationTitle);
 }
 
 void MainWindowTest::textsFitTheirControls() {
@@ -268,7 +268,7 @@ void MainWindowTest::thresholdsFollowTyping() {
     m_form1->SetText(Field::pet_level, "3");
     m_form1->SetText(Field::pet_level_future, "5");
     m_form1->SetText(Field::char_level, "3");
-    SpinEdit *typedInto = Spin(field.constData());
+    gui::SpinEdit *typedInto = Spin(field.constData());
     Retype(typedInto, QString());
     QStringList shown{Edit(shownIn.constData())->text()};
     for (QChar c : typed) {
@@ -332,7 +332,7 @@ void MainWindowTest::levelsStayApart() {
     QFETCH(bool, warned);
     m_form1->SetText(Field::pet_level, "10");
     m_form1->SetText(Field::pet_level_future, "20");
-    SpinEdit *left = Spin(field.constData());
+    gui::SpinEdit *left = Spin(field.constData());
     Retype(left, typed);
     PressTab();
 
@@ -350,7 +350,7 @@ void MainWindowTest::levelsStayApart() {
 void MainWindowTest::downArrowToTheCurrentLevelPullsItDown() {
     m_form1->SetText(Field::pet_level, "10");
     m_form1->SetText(Field::pet_level_future, "12");
-    SpinEdit *future = Spin("pet_level_future");
+    gui::SpinEdit *future = Spin("pet_level_future");
     for (int i = 0; i < 2; ++i)
         QTest::mouseClick(future, Qt::LeftButton, {}, SpinPoint(future, QStyle::SC_SpinBoxDown));
     QCOMPARE(future->text(), "10");
@@ -550,9 +550,9 @@ void MainWindowTest::failedCalculationShowsErrorBox() {
     ClickButton();
 
     QCOMPARE(m_dialogs->Shown().size(), size_t{1});
-    const dialogs::ShownDialog &shown = m_dialogs->Shown().front();
-    QCOMPARE(shown.kind, dialogs::ShownDialog::Kind::Error);
-    QCOMPARE(shown.caption, dialogs::kApplicationTitle);
+    const gui::dialogs::ShownDialog &shown = m_dialogs->Shown().front();
+    QCOMPARE(shown.kind, gui::dialogs::ShownDialog::Kind::Error);
+    QCOMPARE(shown.caption, gui::dialogs::kApplicationTitle);
     QCOMPARE(shown.text, error);
     QCOMPARE(shown.icon, QMessageBox::Critical);
     QCOMPARE(ReportLines(), report);

@@ -88,13 +88,15 @@ QString Printable(const QString &text) {
     return u'"' + out + u'"';
 }
 
-PressView ViewOf(const TForm1 &form) {
+PressView ViewOf(const gui::TForm1 &form) {
     auto text = [&form](const char *name) {
-        if (auto *spin = form.findChild<SpinEdit *>(QString::fromLatin1(name)))
+        if (auto *spin = form.findChild<gui::SpinEdit *>(QString::fromLatin1(name)))
             return spin->text();
         return NamedChild<QLineEdit>(form, name)->text();
     };
-    auto value = [&form](const char *name) { return NamedChild<SpinEdit>(form, name)->value(); };
+    auto value = [&form](const char *name) {
+        return NamedChild<gui::SpinEdit>(form, name)->value();
+    };
     auto tab = [&form](const char *name) {
         return NamedChild<QTabWidget>(form, name)->currentIndex();
     };
@@ -118,7 +120,7 @@ PressView ViewOf(const TForm1 &form) {
             tab("PageControl2")};
 }
 
-IncomeWitness::IncomeWitness(TForm1 &form) : m_form(form) {
+IncomeWitness::IncomeWitness(gui::TForm1 &form) : m_form(form) {
     connect(NamedChild<QLineEdit>(form, "exp_per_hour"), &QLineEdit::textChanged, this,
             &IncomeWitness::PerHourTyped);
     connect(NamedChild<QLineEdit>(form, "exp_per_mob"), &QLineEdit::textChanged, this,
@@ -151,7 +153,7 @@ ExpectedPress ExpectPress(const PressView &view, std::int64_t base,
                           const levelling::LevelTable &table, char32_t separator) {
     ExpectedPress out;
     auto fail = [&out](const std::string &message) {
-        out.error = QString::fromStdString(dialogs::ErrorBoxText(message));
+        out.error = QString::fromStdString(gui::dialogs::ErrorBoxText(message));
         return out;
     };
     const levelling::Rates rates = levelling::ComputeRates(base, view.skill, view.stab, view.cook);
@@ -252,23 +254,23 @@ QString ReportWording::Fault(const QStringList &lines, const std::vector<Expecte
     return {};
 }
 
-MonkeyChecks::MonkeyChecks(const dialogs::Recorder &dialogs, const std::filesystem::path &table,
-                           char32_t separator)
+MonkeyChecks::MonkeyChecks(const gui::dialogs::Recorder &dialogs,
+                           const std::filesystem::path &table, char32_t separator)
     : m_dialogs(dialogs), m_table(levelling::LoadLevelTable(table)), m_separator(separator) {}
 
-void MonkeyChecks::AfterGesture(const Gesture &gesture, const TForm1 &form) {
+void MonkeyChecks::AfterGesture(const Gesture &gesture, const gui::TForm1 &form) {
     QVERIFY(!QApplication::activeModalWidget());
 
     const auto &shown = m_dialogs.Shown();
-    auto countFrom = [&shown](std::size_t first, dialogs::ShownDialog::Kind kind) {
+    auto countFrom = [&shown](std::size_t first, gui::dialogs::ShownDialog::Kind kind) {
         std::size_t count = 0;
         for (std::size_t i = first; i < shown.size(); ++i)
             count += shown[i].kind == kind;
         return count;
     };
-    using Kind = dialogs::ShownDialog::Kind;
+    using Kind = gui::dialogs::ShownDialog::Kind;
     for (std::size_t i = gesture.firstDialog; i < shown.size(); ++i) {
-        QCOMPARE(shown[i].caption, dialogs::kApplicationTitle);
+        QCOMPARE(shown[i].caption, gui::dialogs::kApplicationTitle);
         if (shown[i].kind == Kind::Message) {
             QCOMPARE(shown[i].text, kWarning);
             QCOMPARE(shown[i].icon, QMessageBox::NoIcon);
@@ -301,7 +303,7 @@ void MonkeyChecks::AfterGesture(const Gesture &gesture, const TForm1 &form) {
              "an error box came from no calculation");
 
     if (messages == 1) {
-        auto *field = qobject_cast<SpinEdit *>(QApplication::focusWidget());
+        auto *field = qobject_cast<gui::SpinEdit *>(QApplication::focusWidget());
         QVERIFY2(field && field->window() == &form, "the focus did not go back to the level field");
         QVERIFY2(!levelling::IsNumber(Utf8(field->text())),
                  qPrintable(QStringLiteral("warned about ") + Printable(field->text())));
@@ -309,7 +311,7 @@ void MonkeyChecks::AfterGesture(const Gesture &gesture, const TForm1 &form) {
 
     QVERIFY2(gesture.levelsTogether.isEmpty(), qPrintable(gesture.levelsTogether));
 
-    const std::int32_t desired = NamedChild<SpinEdit>(form, "pet_level_future")->value();
+    const std::int32_t desired = NamedChild<gui::SpinEdit>(form, "pet_level_future")->value();
     if (desired >= levelling::kMinLevel && desired <= levelling::kMaxLevel)
         QCOMPARE(NamedChild<QLineEdit>(form, "pet_exp_future")->text(),
                  QString::fromStdString(IntToStr(m_table.Threshold(desired))));
@@ -320,7 +322,7 @@ void MonkeyChecks::CheckPress(const Press &press) {
     const auto &shown = m_dialogs.Shown();
     std::vector<QString> errors;
     for (std::size_t i = press.dialogsAtPress; i < press.dialogsAtClick; ++i)
-        if (shown[i].kind == dialogs::ShownDialog::Kind::Error)
+        if (shown[i].kind == gui::dialogs::ShownDialog::Kind::Error)
             errors.push_back(shown[i].text);
     const QString context =
         QStringLiteral("\nincome %1; report:\n%2").arg(press.base).arg(press.reportAfter);

@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 
+namespace gui {
 class TForm1;
+} // namespace gui
 
 // Every input of a calculation as the window showed it when the press ended.
 struct PressView {
@@ -35,7 +37,7 @@ struct PressView {
     int questionTab; // 0 by levels, 1 by time
 };
 
-PressView ViewOf(const TForm1 &form);
+PressView ViewOf(const gui::TForm1 &form);
 
 // The income per hour the calculation starts from. It is not always on the
 // screen: each income field takes the income up while the user types a number
@@ -44,7 +46,7 @@ PressView ViewOf(const TForm1 &form);
 class IncomeWitness : public QObject {
   public:
     // Connect after the window's own reactions, so a repaired field is seen.
-    explicit IncomeWitness(TForm1 &form);
+    explicit IncomeWitness(gui::TForm1 &form);
 
     // The income of a press that calculated; the visible tab's income then
     // holds from here on.
@@ -54,7 +56,7 @@ class IncomeWitness : public QObject {
     void PerHourTyped();
     void PerMobTyped();
 
-    TForm1 &m_form;
+    gui::TForm1 &m_form;
     std::int64_t m_base = 0; // nothing was given at the start
 };
 
@@ -135,18 +137,18 @@ struct Tally {
 // - the read-only threshold beside the desired level is that level's.
 class MonkeyChecks {
   public:
-    MonkeyChecks(const dialogs::Recorder &dialogs, const std::filesystem::path &table,
+    MonkeyChecks(const gui::dialogs::Recorder &dialogs, const std::filesystem::path &table,
                  char32_t separator);
 
     // Fails the running test on the first rule broken.
-    void AfterGesture(const Gesture &gesture, const TForm1 &form);
+    void AfterGesture(const Gesture &gesture, const gui::TForm1 &form);
 
     Tally &Counts() { return m_tally; }
 
   private:
     void CheckPress(const Press &press);
 
-    const dialogs::Recorder &m_dialogs;
+    const gui::dialogs::Recorder &m_dialogs;
     levelling::LevelTable m_table;
     char32_t m_separator;
     ReportWording m_wording;

@@ -126,7 +126,7 @@ const std::array<KeyStroke, 21> kKeys = {{
 
 } // namespace
 
-Monkey::Monkey(quint64 seed, dialogs::Recorder &dialogs, const std::filesystem::path &table)
+Monkey::Monkey(quint64 seed, gui::dialogs::Recorder &dialogs, const std::filesystem::path &table)
     : m_rng(seed), m_dialogs(dialogs), m_table(table), m_checks(dialogs, table, SystemSeparator()) {
     QGuiApplication::clipboard()->clear();
     // The focus has moved and the field left has clamped itself, before
@@ -171,8 +171,8 @@ template <class Widget> Widget *Monkey::Child(const char *name) const {
     return NamedChild<Widget>(*m_form1, name);
 }
 
-SpinEdit *Monkey::Spin(const char *name) const {
-    return Child<SpinEdit>(name);
+gui::SpinEdit *Monkey::Spin(const char *name) const {
+    return Child<gui::SpinEdit>(name);
 }
 
 template <class F> void Monkey::Perform(F &&f) {
@@ -189,8 +189,8 @@ template <class F> void Monkey::Perform(F &&f) {
 void Monkey::OpenWindows() {
     m_income.reset();
     m_form1.reset(); // the description window goes with its parent
-    m_form1 = std::make_unique<TForm1>(m_table);
-    m_form2 = new TForm2(m_form1.get());
+    m_form1 = std::make_unique<gui::TForm1>(m_table);
+    m_form2 = new gui::TForm2(m_form1.get());
     m_form1->SetDescriptionWindow(m_form2);
 
     // Connected after the window's own reactions, so these see their outcome.
@@ -206,7 +206,7 @@ void Monkey::OpenWindows() {
     connect(button, &QPushButton::clicked, this, [this, report] {
         bool error = false;
         for (std::size_t i = m_dialogsAtPress; i < m_dialogs.Shown().size(); ++i)
-            error = error || m_dialogs.Shown()[i].kind == dialogs::ShownDialog::Kind::Error;
+            error = error || m_dialogs.Shown()[i].kind == gui::dialogs::ShownDialog::Kind::Error;
         const bool calculated = m_reportChanges != m_reportChangesAtPress || error;
         const PressView view = ViewOf(*m_form1);
         m_gesture.presses.push_back({calculated, m_dialogsAtPress, m_dialogs.Shown().size(),
@@ -214,7 +214,7 @@ void Monkey::OpenWindows() {
                                      calculated ? m_income->AtPress(view) : 0});
     });
     for (const char *name : {"pet_level", "pet_level_future"})
-        connect(Spin(name), &SpinEdit::exited, this, [this] { m_petLevelLeft = true; });
+        connect(Spin(name), &gui::SpinEdit::exited, this, [this] { m_petLevelLeft = true; });
 
     m_form1->show();
     Activate();
@@ -323,11 +323,11 @@ void Monkey::PressKey() {
 }
 
 void Monkey::ClickSpinArrow() {
-    QList<SpinEdit *> visible;
+    QList<gui::SpinEdit *> visible;
     for (const char *name : {"pet_level", "pet_level_future", "char_level"})
         if (Spin(name)->isVisible())
             visible << Spin(name);
-    SpinEdit *field = visible[m_rng.Below(static_cast<int>(visible.size()))];
+    gui::SpinEdit *field = visible[m_rng.Below(static_cast<int>(visible.size()))];
     const bool up = m_rng.Chance(50);
     const int times = 1 + m_rng.Below(3);
     Note(QStringLiteral("%1 arrow of %2, %3 times")
@@ -494,9 +494,9 @@ void Monkey::RandomAction() {
 // Right after the user left a pet level field, the desired level is above the
 // current one whenever both hold levels, or both are at the top.
 void Monkey::LevelFieldLeft() {
-    SpinEdit *current = Spin("pet_level");
-    SpinEdit *desired = Spin("pet_level_future");
-    auto level = [](SpinEdit *field) {
+    gui::SpinEdit *current = Spin("pet_level");
+    gui::SpinEdit *desired = Spin("pet_level_future");
+    auto level = [](gui::SpinEdit *field) {
         return levelling::IsNumber(field->text().toStdString()) ? field->value() : 0;
     };
     const int now = level(current), wanted = level(desired);

@@ -18,9 +18,11 @@
 #include <random>
 
 class QWidget;
+namespace gui {
 class SpinEdit;
 class TForm1;
 class TForm2;
+} // namespace gui
 
 // The same numbers on every machine: std distributions are not portable.
 class Rng {
@@ -39,7 +41,7 @@ class Rng {
 // Drives one pair of windows with one seed, checking after each gesture.
 class Monkey : public QObject {
   public:
-    Monkey(quint64 seed, dialogs::Recorder &dialogs, const std::filesystem::path &table);
+    Monkey(quint64 seed, gui::dialogs::Recorder &dialogs, const std::filesystem::path &table);
     ~Monkey() override;
 
     // Runs `count` actions; stops at the first failure.
@@ -52,7 +54,7 @@ class Monkey : public QObject {
 
   private:
     template <class Widget> Widget *Child(const char *name) const;
-    SpinEdit *Spin(const char *name) const;
+    gui::SpinEdit *Spin(const char *name) const;
 
     void OpenWindows();
     void RandomAction();
@@ -85,11 +87,11 @@ class Monkey : public QObject {
     QList<QWidget *> Fields() const;
 
     Rng m_rng;
-    dialogs::Recorder &m_dialogs;
+    gui::dialogs::Recorder &m_dialogs;
     std::filesystem::path m_table;
     MonkeyChecks m_checks;
-    std::unique_ptr<TForm1> m_form1;
-    TForm2 *m_form2 = nullptr;
+    std::unique_ptr<gui::TForm1> m_form1;
+    gui::TForm2 *m_form2 = nullptr;
     std::unique_ptr<IncomeWitness> m_income;
     QStringList m_trace;
     int m_action = 0;

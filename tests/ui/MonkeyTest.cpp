@@ -57,7 +57,7 @@ class MonkeyTest : public QObject {
     void sameSeedReplaysTheSameRun();
 
   private:
-    std::unique_ptr<dialogs::Recorder> m_dialogs;
+    std::unique_ptr<gui::dialogs::Recorder> m_dialogs;
     std::unique_ptr<Monkey> m_monkey;
     quint64 m_seed = 0;
     ModalWatchdog m_watchdog;
@@ -72,7 +72,7 @@ void MonkeyTest::cleanupTestCase() {
 }
 
 void MonkeyTest::init() {
-    m_dialogs = std::make_unique<dialogs::Recorder>();
+    m_dialogs = std::make_unique<gui::dialogs::Recorder>();
 }
 
 // A failure names the seed and the actions that led to it.

@@ -38,8 +38,8 @@ class SpinEditTest : public QObject {
 
   private:
     std::unique_ptr<QWidget> m_window;
-    SpinEdit *m_first = nullptr;
-    SpinEdit *m_spin = nullptr;
+    gui::SpinEdit *m_first = nullptr;
+    gui::SpinEdit *m_spin = nullptr;
     QLineEdit *m_other = nullptr;
     ModalWatchdog m_watchdog;
 };
@@ -47,10 +47,10 @@ class SpinEditTest : public QObject {
 void SpinEditTest::init() {
     m_window = std::make_unique<QWidget>();
     auto *layout = new QVBoxLayout(m_window.get());
-    m_first = new SpinEdit;
-    m_spin = new SpinEdit;
+    m_first = new gui::SpinEdit;
+    m_spin = new gui::SpinEdit;
     m_other = new QLineEdit;
-    for (SpinEdit *spin : {m_first, m_spin}) {
+    for (gui::SpinEdit *spin : {m_first, m_spin}) {
         spin->setMinValue(1);
         spin->setMaxValue(150);
         spin->setValue(10);
@@ -107,7 +107,7 @@ void SpinEditTest::setValueClamps() {
 }
 
 void SpinEditTest::textChangedOnlyOnRealChange() {
-    QSignalSpy changed(m_spin, &SpinEdit::textChanged);
+    QSignalSpy changed(m_spin, &gui::SpinEdit::textChanged);
     m_spin->SetText("10");
     m_spin->setValue(10);
     m_spin->setValue(10'000); // 150
@@ -164,7 +164,7 @@ void SpinEditTest::typingIsFilteredPerKey() {
 
 void SpinEditTest::pasteIsTakenAsItIs() {
     QGuiApplication::clipboard()->setText("x9");
-    QSignalSpy changed(m_spin, &SpinEdit::textChanged);
+    QSignalSpy changed(m_spin, &gui::SpinEdit::textChanged);
     QTest::keyClick(m_spin, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(m_spin, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(m_spin->text(), "x9");
@@ -179,7 +179,7 @@ void SpinEditTest::pasteIsTakenAsItIs() {
 void SpinEditTest::enterDoesNotReachTheDialog() {
     QDialog dialog;
     auto *layout = new QVBoxLayout(&dialog);
-    auto *spin = new SpinEdit;
+    auto *spin = new gui::SpinEdit;
     auto *ok = new QPushButton("OK");
     ok->setDefault(true);
     layout->addWidget(spin);
@@ -228,7 +228,7 @@ void SpinEditTest::arrowClickLeavesThePreviousFieldFirst() {
     m_first->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(m_first->hasFocus());
     QString textWhenLeft;
-    connect(m_first, &SpinEdit::exited, this, [&] { textWhenLeft = m_spin->text(); });
+    connect(m_first, &gui::SpinEdit::exited, this, [&] { textWhenLeft = m_spin->text(); });
 
     QTest::mouseClick(m_spin, Qt::LeftButton, {}, SpinPoint(m_spin, QStyle::SC_SpinBoxUp));
     QCOMPARE(textWhenLeft, "10");
@@ -287,7 +287,7 @@ void SpinEditTest::leavingRunsExitThenClamps() {
     QFETCH(QString, text);
     m_spin->SetText(start);
     QStringList textsWhenLeft;
-    connect(m_spin, &SpinEdit::exited, this, [&] { textsWhenLeft << m_spin->text(); });
+    connect(m_spin, &gui::SpinEdit::exited, this, [&] { textsWhenLeft << m_spin->text(); });
 
     m_other->setFocus(Qt::FocusReason(reason));
     QVERIFY(m_other->hasFocus());

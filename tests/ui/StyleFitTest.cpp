@@ -99,7 +99,7 @@ class StyleFitTest : public QObject {
 void StyleFitTest::underThePlatformTheme() {
     // qt6ct applies its palette and font on the first turn of the event loop.
     QCoreApplication::processEvents();
-    QVERIFY(IsFormStyle(QApplication::style()));
+    QVERIFY(gui::IsFormStyle(QApplication::style()));
     CheckForms();
     if (QTest::currentTestFailed())
         return;
@@ -144,19 +144,19 @@ void StyleFitTest::textsFitAndBoxesShow() {
     QVERIFY(chosen);
     if (underThemeProxy)
         chosen = new QProxyStyle(chosen);
-    QApplication::setStyle(MakeFormStyle(chosen));
+    QApplication::setStyle(gui::MakeFormStyle(chosen));
     QApplication::setPalette(dark ? DarkPalette() : QApplication::style()->standardPalette());
     CheckForms();
 }
 
 void StyleFitTest::CheckForms() {
-    TForm1 form1(kTable);
-    auto *form2 = new TForm2(&form1);
+    gui::TForm1 form1(kTable);
+    auto *form2 = new gui::TForm2(&form1);
     form1.show();
     form2->show(); // laid out, not modal
     QVERIFY(QTest::qWaitForWindowExposed(&form1));
     QVERIFY(QTest::qWaitForWindowExposed(form2));
-    QVERIFY(IsFormStyle(form1.style()));
+    QVERIFY(gui::IsFormStyle(form1.style()));
 
     CheckTextsFit(form1);
     CheckTextsFit(*form2);

@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-namespace accessible {
+namespace gui::accessible {
 namespace {
 
 // The text of a one-line editor, for a plain field and for a spin field's
@@ -403,7 +403,8 @@ QAccessibleInterface *Factory(const QString &className, QObject *object) {
     if (!object || !object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
-    if (className == QLatin1String("SpinEdit")) {
+    // Qt asks by the meta-object's class name, which holds the namespace.
+    if (className == QLatin1String(SpinEdit::staticMetaObject.className())) {
         auto *spin = static_cast<SpinEdit *>(widget);
         new SelectionTeller(spin, spin->Edit());
         return new SpinField(spin);
@@ -461,4 +462,4 @@ void Announcer::Announce(const QString &text) {
     m_notification->show();
 }
 
-} // namespace accessible
+} // namespace gui::accessible

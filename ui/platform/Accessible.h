@@ -26,7 +26,7 @@
 class QLineEdit;
 class QWidget;
 
-namespace accessible {
+namespace gui::accessible {
 
 // Installs the factory; the first call does it, later ones do nothing.
 void Install();
@@ -51,4 +51,4 @@ class Announcer {
     QPointer<QWidget> m_notification;
 };
 
-} // namespace accessible
+} // namespace gui::accessible

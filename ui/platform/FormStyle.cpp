@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace gui {
+
 namespace {
 
 // Relative luminance and contrast ratio as WCAG 2 defines them.
@@ -170,3 +172,5 @@ void ApplyFormStyle(QWidget &form) {
         label->setGeometry(bounds);
     }
 }
+
+} // namespace gui

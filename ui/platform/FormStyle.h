@@ -22,6 +22,8 @@
 class QStyle;
 class QWidget;
 
+namespace gui {
+
 // The application's style when it is a form style; otherwise one made over
 // the application's style, kept for the whole run by the application object.
 QStyle *FormStyle();
@@ -33,3 +35,5 @@ QStyle *MakeFormStyle(QStyle *chosen);
 bool IsFormStyle(const QStyle *style);
 
 void ApplyFormStyle(QWidget &form);
+
+} // namespace gui

@@ -28,7 +28,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace gui::platform {
 
 // Before the application object: chooses the window system where the user
 // has not. Does nothing on Windows.
@@ -55,4 +55,4 @@ char32_t DecimalSeparator();
 // change of the regional settings, for as long as the window lives.
 void ForwardLocaleChanges(QWidget &window);
 
-} // namespace platform
+} // namespace gui::platform
