@@ -44,7 +44,10 @@ std::string ErrorBoxText(const std::string &message);
 
 // Runs `dialog` modally; once it is closed, however that was done, the
 // window of `owner` (if any) is made the active one again, so that a screen
-// reader hears the control that has the keyboard focus there.
+// reader hears the control that has the keyboard focus there. Without a
+// window manager (a bare X server) nothing else activates it, and Qt tells
+// focus moves only inside the active window; keep while such servers are
+// supported.
 int ExecModal(QDialog &dialog, QWidget *owner);
 
 // Centres a top-level window on the screen it is on.

@@ -8,9 +8,11 @@
 // the user moves the focus to another control of the same window, before the
 // field clamps its own value.
 //
-// A screen reader reads the field through accessible::Install's interface:
-// its text, and as its value the integer the text holds, if any; every
-// change of the text that leaves an integer in it tells the new value.
+// A screen reader reads the field through gui::accessible's interface: its
+// text, and as its value the integer the text holds, if any; every change of
+// the text that leaves an integer in it tells the new value. Qt 6.4's AT-SPI
+// bridge sends a spin box's value only as a number, so a text without an
+// integer tells none; revisit on a Qt that exports value text.
 #pragma once
 
 #include <QAbstractSpinBox>
