@@ -2,9 +2,10 @@
 // What the program does differently on Windows, kept in one place.
 //
 // The run chooses the window system before the application object exists and
-// gives the application the form font and Qt's translations; each window
-// takes the form font, and the main window the decimal separator, anew on
-// every LocaleChange; the window icon is set after the first frame.
+// gives the application the form font and Qt's translations. Each window
+// takes the form font; the main window takes the decimal separator at start
+// and again on every LocaleChange; the window icon comes after the first
+// frame.
 //
 // The forms place every control at a fixed position and size for an 8-point
 // font with Arial's metrics: Liberation Sans on Linux (as the forms' files
