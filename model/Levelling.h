@@ -83,9 +83,9 @@ class Levelling {
     // and answers the hours the character farms; the character's part adds its
     // gain. Each stops on the first error, keeping the lines already written.
     void Normalise(Controls &controls);
-    Result<Extended> reportByLevels(Controls &controls, std::int64_t petRate) const;
-    Result<Extended> reportByTime(Controls &controls, std::int64_t petGain) const;
-    Result<void> reportCharacter(Controls &controls, Extended hours, std::int64_t charRate) const;
+    Result<Extended> ReportByLevels(Controls &controls, std::int64_t petRate) const;
+    Result<Extended> ReportByTime(Controls &controls, std::int64_t petGain) const;
+    Result<void> ReportCharacter(Controls &controls, Extended hours, std::int64_t charRate) const;
 
     char32_t m_separator = U'.';
 };

@@ -9,7 +9,7 @@ MainWindowFixture::MainWindowFixture(Description description) : m_description(de
 MainWindowFixture::~MainWindowFixture() = default;
 
 void MainWindowFixture::init() {
-    m_dialogs = std::make_unique<dialogs::Recorder>();
+    m_dialogs = std::make_unique<gui::dialogs::Recorder>();
     m_form1 = std::make_unique<TForm1>(kTable);
     if (m_description == Description::Attached) {
         m_form2 = new TForm2(m_form1.get());
@@ -18,8 +18,8 @@ void MainWindowFixture::init() {
     m_form1->show();
     m_form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form1.get()));
-    clickInto(child<SpinEdit>("pet_level"));
-    QTRY_VERIFY(child<SpinEdit>("pet_level")->hasFocus());
+    ClickInto(Child<gui::SpinEdit>("pet_level"));
+    QTRY_VERIFY(Child<gui::SpinEdit>("pet_level")->hasFocus());
 }
 
 void MainWindowFixture::cleanup() {

@@ -25,13 +25,13 @@ class MainWindowFixture : public QObject {
     explicit MainWindowFixture(Description description = Description::Attached);
     ~MainWindowFixture() override;
 
-    template <class Widget> Widget *child(const char *name) const {
-        return namedChild<Widget>(*m_form1, name);
+    template <class Widget> Widget *Child(const char *name) const {
+        return NamedChild<Widget>(*m_form1, name);
     }
 
     std::unique_ptr<TForm1> m_form1;
     TForm2 *m_form2 = nullptr; // a child of m_form1; none without a description
-    std::unique_ptr<dialogs::Recorder> m_dialogs;
+    std::unique_ptr<gui::dialogs::Recorder> m_dialogs;
 
   private slots:
     void init();

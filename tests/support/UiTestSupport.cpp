@@ -9,11 +9,11 @@
 const std::filesystem::path kTable = UI_TEST_DATA "/exp.ini";
 
 ModalWatchdog::ModalWatchdog() {
-    m_timer.callOnTimeout(this, &ModalWatchdog::check);
+    m_timer.callOnTimeout(this, &ModalWatchdog::Check);
     m_timer.start(std::chrono::milliseconds(100));
 }
 
-void ModalWatchdog::check() {
+void ModalWatchdog::Check() {
     QWidget *modal = QApplication::activeModalWidget();
     if (modal != m_seen) {
         m_seen = modal;
@@ -29,7 +29,7 @@ void ModalWatchdog::check() {
     }
 }
 
-QPoint spinPoint(QAbstractSpinBox *spin, QStyle::SubControl part) {
+QPoint SpinPoint(QAbstractSpinBox *spin, QStyle::SubControl part) {
     QStyleOptionSpinBox option;
     option.initFrom(spin);
     option.subControls = QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp |
@@ -39,14 +39,14 @@ QPoint spinPoint(QAbstractSpinBox *spin, QStyle::SubControl part) {
     return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, part, spin).center();
 }
 
-void clickInto(QWidget *field) {
+void ClickInto(QWidget *field) {
     if (auto *spin = qobject_cast<QAbstractSpinBox *>(field))
-        QTest::mouseClick(spin, Qt::LeftButton, {}, spinPoint(spin, QStyle::SC_SpinBoxEditField));
+        QTest::mouseClick(spin, Qt::LeftButton, {}, SpinPoint(spin, QStyle::SC_SpinBoxEditField));
     else
         QTest::mouseClick(field, Qt::LeftButton);
 }
 
-void typeOver(const QString &text) {
+void TypeOver(const QString &text) {
     QWidget *field = QApplication::focusWidget();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty())
@@ -55,11 +55,11 @@ void typeOver(const QString &text) {
         QTest::keyClicks(field, text);
 }
 
-void retype(QWidget *field, const QString &text) {
-    clickInto(field);
-    typeOver(text);
+void Retype(QWidget *field, const QString &text) {
+    ClickInto(field);
+    TypeOver(text);
 }
 
-void pressTab() {
+void PressTab() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
 }

@@ -30,7 +30,7 @@ class ModalWatchdog : public QObject {
     ModalWatchdog();
 
   private:
-    void check();
+    void Check();
 
     QTimer m_timer;
     QPointer<QWidget> m_seen;
@@ -38,7 +38,7 @@ class ModalWatchdog : public QObject {
 };
 
 // A control of a form by its name; no test can go on without it.
-template <class Widget> Widget *namedChild(const QWidget &form, const char *name) {
+template <class Widget> Widget *NamedChild(const QWidget &form, const char *name) {
     auto *widget = form.findChild<Widget *>(QString::fromLatin1(name));
     if (!widget)
         qFatal("no %s in %s", name, qPrintable(form.objectName()));
@@ -46,27 +46,27 @@ template <class Widget> Widget *namedChild(const QWidget &form, const char *name
 }
 
 // Where the user clicks on a spin field: its text, or one of its arrows.
-QPoint spinPoint(QAbstractSpinBox *spin, QStyle::SubControl part);
+QPoint SpinPoint(QAbstractSpinBox *spin, QStyle::SubControl part);
 
 // Clicks into a field, as the user does to start typing there.
-void clickInto(QWidget *field);
+void ClickInto(QWidget *field);
 
 // Replaces the whole text of the field that has the focus by typing.
-void typeOver(const QString &text);
+void TypeOver(const QString &text);
 
-void retype(QWidget *field, const QString &text);
+void Retype(QWidget *field, const QString &text);
 
-void pressTab();
+void PressTab();
 
 // Every window suite runs under the program's own application object, with
 // its style, its font and its event dispatch, as the user's program does.
-template <class Suite> int runUnderApplication(int argc, char **argv) {
-    Application app(argc, argv);
+template <class Suite> int RunUnderApplication(int argc, char **argv) {
+    gui::Application app(argc, argv);
     Suite suite;
     return QTest::qExec(&suite, argc, argv);
 }
 
 #define UI_TEST_MAIN(Suite)                                                                        \
     int main(int argc, char *argv[]) {                                                             \
-        return runUnderApplication<Suite>(argc, argv);                                             \
+        return RunUnderApplication<Suite>(argc, argv);                                             \
     }

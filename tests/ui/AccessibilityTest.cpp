@@ -31,8 +31,8 @@ class AccessibilityTest : public MainWindowFixture {
     void containersAreNotReadAsControls();
 
   private:
-    QAccessibleInterface *accessible(const char *name) const {
-        return QAccessible::queryAccessibleInterface(child<QWidget>(name));
+    QAccessibleInterface *Accessible(const char *name) const {
+        return QAccessible::queryAccessibleInterface(Child<QWidget>(name));
     }
 };
 
@@ -81,7 +81,7 @@ void AccessibilityTest::everyInputAndOutputIsNamed() {
     QFETCH(int, role);
     QFETCH(QString, name);
     QFETCH(QString, label);
-    QAccessibleInterface *field = accessible(qPrintable(control));
+    QAccessibleInterface *field = Accessible(qPrintable(control));
     QVERIFY(field);
     QCOMPARE(int(field->role()), role);
     QCOMPARE(field->text(QAccessible::Name), name);
@@ -97,8 +97,8 @@ void AccessibilityTest::everyInputAndOutputIsNamed() {
     // Its own label comes first, before the group box around it; a screen
     // reader takes the first.
     QVERIFY(!labels.isEmpty());
-    QCOMPARE(labels.front().first->object(), child<QLabel>(qPrintable(label)));
-    QCOMPARE(child<QLabel>(qPrintable(label))->buddy(), child<QWidget>(qPrintable(control)));
+    QCOMPARE(labels.front().first->object(), Child<QLabel>(qPrintable(label)));
+    QCOMPARE(Child<QLabel>(qPrintable(label))->buddy(), Child<QWidget>(qPrintable(control)));
 }
 
 void AccessibilityTest::levelFieldsTellTheirRange_data() {
@@ -114,7 +114,7 @@ void AccessibilityTest::levelFieldsTellTheirRange() {
     QFETCH(QString, field);
     QFETCH(int, minimum);
     QFETCH(int, value);
-    QAccessibleValueInterface *range = accessible(qPrintable(field))->valueInterface();
+    QAccessibleValueInterface *range = Accessible(qPrintable(field))->valueInterface();
     QVERIFY(range);
     QCOMPARE(range->minimumValue().toInt(), minimum);
     QCOMPARE(range->maximumValue().toInt(), 150);
@@ -134,21 +134,21 @@ void AccessibilityTest::levelFieldValueIsTheNumberInIt_data() {
 void AccessibilityTest::levelFieldValueIsTheNumberInIt() {
     QFETCH(QString, typed);
     QFETCH(QVariant, value);
-    typeOver(typed);
-    QAccessibleInterface *field = accessible("pet_level");
+    TypeOver(typed);
+    QAccessibleInterface *field = Accessible("pet_level");
     QCOMPARE(field->valueInterface()->currentValue(), value);
     QCOMPARE(field->text(QAccessible::Value), typed);
 }
 
 void AccessibilityTest::skillListReadsItsItem() {
-    auto *skill = child<QComboBox>("skill");
+    auto *skill = Child<QComboBox>("skill");
     skill->setCurrentIndex(3);
-    QAccessibleTextInterface *text = accessible("skill")->textInterface();
+    QAccessibleTextInterface *text = Accessible("skill")->textInterface();
     QVERIFY(text);
     QCOMPARE(text->text(0, text->characterCount()), "3 (+15%)");
-    QCOMPARE(accessible("skill")->text(QAccessible::Value), "3 (+15%)");
+    QCOMPARE(Accessible("skill")->text(QAccessible::Value), "3 (+15%)");
     // Its open list is named after it.
-    QAccessibleInterface *list = accessible("skill")->child(0);
+    QAccessibleInterface *list = Accessible("skill")->child(0);
     QVERIFY(list);
     QCOMPARE(list->role(), QAccessible::List);
     QCOMPARE(list->text(QAccessible::Name), "Разведение Существ");
@@ -157,14 +157,14 @@ void AccessibilityTest::skillListReadsItsItem() {
 void AccessibilityTest::containersAreNotReadAsControls() {
     // The panel under the menu and the tab controls' page stacks only hold
     // controls; the group boxes keep their titles.
-    QCOMPARE(accessible("Panel1")->role(), QAccessible::Client);
+    QCOMPARE(Accessible("Panel1")->role(), QAccessible::Client);
     for (const char *tabs : {"PageControl1", "PageControl2"}) {
-        auto *stack = child<QTabWidget>(tabs)->findChild<QStackedWidget *>();
+        auto *stack = Child<QTabWidget>(tabs)->findChild<QStackedWidget *>();
         QVERIFY(stack);
         QCOMPARE(QAccessible::queryAccessibleInterface(stack)->role(), QAccessible::Client);
     }
-    QCOMPARE(accessible("GroupBox2")->role(), QAccessible::Grouping);
-    QCOMPARE(accessible("GroupBox2")->text(QAccessible::Name), "Уровни");
+    QCOMPARE(Accessible("GroupBox2")->role(), QAccessible::Grouping);
+    QCOMPARE(Accessible("GroupBox2")->text(QAccessible::Name), "Уровни");
 }
 
 UI_TEST_MAIN(AccessibilityTest)
