@@ -132,6 +132,18 @@ if(PETCALC_WINE)
         ${PROJECT_SOURCE_DIR}/tests/windows/wine-run.sh ${CMAKE_BINARY_DIR}/wine)
 endif()
 
+# petcalc_own_wine_prefix(TEST...): each TEST runs in a Wine prefix of its
+# own, made over the build's once that is made, so that it neither waits for
+# the other tests in the build's prefix nor they for it (wine-run.sh says
+# why they would).
+function(petcalc_own_wine_prefix)
+    foreach(test IN LISTS ARGN)
+        set_property(TEST ${test} APPEND PROPERTY
+            ENVIRONMENT PETCALC_OWN_WINEPREFIX=${CMAKE_BINARY_DIR}/wine-tests/${test})
+        set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED wine_prefix)
+    endforeach()
+endfunction()
+
 # GoogleTest compiled for Windows from Debian's sources, without GoogleMock
 # and its install rules. Plain variables are enough: its options follow
 # policy CMP0077, which it sets itself.
