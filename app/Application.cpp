@@ -11,19 +11,21 @@
 
 #include <exception>
 
+namespace gui {
+
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
     // Before any widget is made, so none is polished twice.
     setStyle(FormStyle());
     // The forms' font for the dialogs too; and Qt's default font is then
     // never looked up and loaded just to be replaced.
     setFont(platform::FormFont());
-    loadQtTexts();
+    LoadQtTexts();
 }
 
 // Qt's own texts (a field's context menu, the tab bar's scroll buttons) in
 // Russian like the program's, whatever the system's language. Without the
 // translation installed they stay English.
-void Application::loadQtTexts() {
+void Application::LoadQtTexts() {
     auto *qtTexts = new QTranslator(this);
     if (qtTexts->load(QStringLiteral("qtbase_ru"), platform::QtTranslationsFolder()))
         installTranslator(qtTexts);
@@ -37,3 +39,5 @@ bool Application::notify(QObject *receiver, QEvent *event) {
         return false;
     }
 }
+
+} // namespace gui

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QIcon>
 
+namespace gui {
+
 std::filesystem::path LevelTablePath() {
     const QFileInfo table(QDir(QCoreApplication::applicationDirPath()), QStringLiteral("exp.ini"));
     return table.filesystemAbsoluteFilePath();
@@ -32,3 +34,5 @@ int RunProgram(int &argc, char **argv) {
     form1.show();
     return QApplication::exec();
 }
+
+} // namespace gui

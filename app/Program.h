@@ -9,6 +9,8 @@
 
 class TForm1;
 
+namespace gui {
+
 // "exp.ini" in the program's folder, wherever the program is started from.
 // Needs the application object.
 std::filesystem::path LevelTablePath();
@@ -19,3 +21,5 @@ void CompleteAfterFirstFrame(TForm1 &form1);
 
 // The whole run; returns the event loop's exit code.
 int RunProgram(int &argc, char **argv);
+
+} // namespace gui

@@ -3,5 +3,5 @@
 #include "Program.h"
 
 int main(int argc, char *argv[]) {
-    return RunProgram(argc, argv);
+    return gui::RunProgram(argc, argv);
 }

@@ -56,7 +56,7 @@ static_assert(LineSplitter::kRunLimit >= kValueLimit);
 static_assert(LineSplitter::kLineKeep >=
               3 + LineSplitter::kRunLimit + 1 + LineSplitter::kRunLimit + 1 + kValueLimit + 1);
 
-char lower(char c) {
+char Lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
@@ -69,18 +69,18 @@ struct Parsed {
     std::string_view value;    // Entry: the value as the profile API copies it
 };
 
-bool isLevelSection(std::string_view name) {
+bool IsLevelSection(std::string_view name) {
     constexpr std::string_view kLevel = "level";
     if (name.size() != kLevel.size())
         return false;
     for (std::size_t i = 0; i < name.size(); ++i)
-        if (lower(name[i]) != kLevel[i])
+        if (Lower(name[i]) != kLevel[i])
             return false;
     return true;
 }
 
 // "1" … "150" exactly: no sign, no leading zero.
-int levelOfKey(std::string_view key) {
+int LevelOfKey(std::string_view key) {
     if (key.empty() || key.size() > 3 || key[0] == '0')
         return 0;
     int level = 0;
@@ -93,13 +93,13 @@ int levelOfKey(std::string_view key) {
 }
 
 // A name or value ends at its first NUL.
-std::string_view upToNul(std::string_view text) {
+std::string_view UpToNul(std::string_view text) {
     return text.substr(0, text.find('\0'));
 }
 
 // A line that starts with "[": a header when it holds a "]". The name runs
 // from after "[" to the last "]", loses its blanks, and ends at a NUL.
-Parsed parseHeader(const SplitLine &line) {
+Parsed ParseHeader(const SplitLine &line) {
     const std::string_view text = line.text;
     const auto close = text.rfind(']');
     Parsed parsed;
@@ -108,7 +108,7 @@ Parsed parseHeader(const SplitLine &line) {
     parsed.kind = Parsed::Kind::Section;
     const auto nul = text.find('\0');
     if (!line.droppedBracket && (nul == std::string_view::npos || nul > close)) {
-        parsed.levelSection = isLevelSection(TrimBlanks(text.substr(1, close - 1)));
+        parsed.levelSection = IsLevelSection(TrimBlanks(text.substr(1, close - 1)));
         return parsed;
     }
     // The last "]" lies behind a NUL, or past the kept bytes: the name is
@@ -117,7 +117,7 @@ Parsed parseHeader(const SplitLine &line) {
     while (!name.empty() && IsBlank(name.front()))
         name.remove_prefix(1);
     parsed.levelSection =
-        name.find('\0') != std::string_view::npos && isLevelSection(upToNul(name));
+        name.find('\0') != std::string_view::npos && IsLevelSection(UpToNul(name));
     return parsed;
 }
 
@@ -127,7 +127,7 @@ Parsed parseHeader(const SplitLine &line) {
 // kValueLimit + 1 characters after its opening quote loses its last digit
 // instead. `goesOn`: the value is longer than what was kept of it, and ends
 // in `last`.
-std::string_view copiedValue(std::string_view value, bool goesOn, char last) {
+std::string_view CopiedValue(std::string_view value, bool goesOn, char last) {
     if (!value.empty()) {
         const char quote = value.front();
         const char end = goesOn ? last : value.back();
@@ -141,18 +141,18 @@ std::string_view copiedValue(std::string_view value, bool goesOn, char last) {
     return value.substr(0, kValueLimit);
 }
 
-// A comment (";"), a header (see parseHeader) or "key=value" (a line without
+// A comment (";"), a header (see ParseHeader) or "key=value" (a line without
 // "=" is a key with an empty value). Names and values lose their blanks and
 // end at a NUL.
-Parsed parseLine(const SplitLine &line) {
+Parsed ParseLine(const SplitLine &line) {
     const std::string_view text = line.text;
     if (text.empty() || text.front() == ';')
         return Parsed();
     if (text.front() == '[')
-        return parseHeader(line);
+        return ParseHeader(line);
     Parsed parsed;
     const auto equals = text.find('=');
-    parsed.level = levelOfKey(upToNul(TrimBlanks(text.substr(0, equals))));
+    parsed.level = LevelOfKey(UpToNul(TrimBlanks(text.substr(0, equals))));
     if (parsed.level == 0)
         return parsed;
     parsed.kind = Parsed::Kind::Entry;
@@ -164,8 +164,8 @@ Parsed parseLine(const SplitLine &line) {
     while (!value.empty() && IsBlank(value.front()))
         value.remove_prefix(1);
     const auto nul = value.find('\0');
-    parsed.value = nul != std::string_view::npos ? copiedValue(value.substr(0, nul), false, 0)
-                                                 : copiedValue(value, line.cut, line.last);
+    parsed.value = nul != std::string_view::npos ? CopiedValue(value.substr(0, nul), false, 0)
+                                                 : CopiedValue(value, line.cut, line.last);
     return parsed;
 }
 
@@ -177,10 +177,10 @@ class TableBuilder {
     explicit TableBuilder(LevelTable &table) : m_table(table) {}
 
     // Nothing later in the file can change the table.
-    bool complete() const { return m_seen.all() || (m_levelSeen && !m_inLevel); }
+    bool Complete() const { return m_seen.all() || (m_levelSeen && !m_inLevel); }
 
     void operator()(const SplitLine &line) {
-        const Parsed parsed = parseLine(line);
+        const Parsed parsed = ParseLine(line);
         if (parsed.kind == Parsed::Kind::Section) {
             m_inLevel = parsed.levelSection && !m_levelSeen;
             m_levelSeen = m_levelSeen || parsed.levelSection;
@@ -208,19 +208,19 @@ class TableReader {
   public:
     explicit TableReader(LevelTable &table) : m_builder(table) {}
 
-    bool complete() const { return m_builder.complete(); }
+    bool Complete() const { return m_builder.Complete(); }
 
-    void feed(const char *p, const char *end) {
-        m_decoder.feed(p, end, [this](const char *b, const char *e) { split(b, e); });
+    void Feed(const char *p, const char *end) {
+        m_decoder.Feed(p, end, [this](const char *b, const char *e) { Split(b, e); });
     }
 
-    void finish() {
-        m_decoder.finish([this](const char *b, const char *e) { split(b, e); });
-        m_splitter.finish(m_builder);
+    void Finish() {
+        m_decoder.Finish([this](const char *b, const char *e) { Split(b, e); });
+        m_splitter.Finish(m_builder);
     }
 
   private:
-    void split(const char *p, const char *end) { m_splitter.feed(p, end, m_builder); }
+    void Split(const char *p, const char *end) { m_splitter.Feed(p, end, m_builder); }
 
     TableBuilder m_builder;
     TextDecoder m_decoder;
@@ -233,22 +233,22 @@ LevelTable ParseLevelTable(std::istream &in) {
     LevelTable table;
     TableReader reader(table);
     std::string chunk(64 * 1024, '\0');
-    while (!reader.complete() && in) {
+    while (!reader.Complete() && in) {
         in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
         const auto got = in.gcount();
         if (got <= 0)
             break;
-        reader.feed(chunk.data(), chunk.data() + got);
+        reader.Feed(chunk.data(), chunk.data() + got);
     }
-    reader.finish();
+    reader.Finish();
     return table;
 }
 
 LevelTable ParseLevelTable(std::string_view text) {
     LevelTable table;
     TableReader reader(table);
-    reader.feed(text.data(), text.data() + text.size());
-    reader.finish();
+    reader.Feed(text.data(), text.data() + text.size());
+    reader.Finish();
     return table;
 }
 

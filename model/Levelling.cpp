@@ -10,7 +10,7 @@ namespace {
 
 // Experience sums only meet the 32-bit thresholds in LevelByExp, so
 // saturating at the 64-bit ends gives the same level as the exact sum.
-std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
     std::int64_t sum = 0;
     if (__builtin_add_overflow(a, b, &sum))
         return b > 0 ? std::numeric_limits<std::int64_t>::max()
@@ -19,13 +19,13 @@ std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
 }
 
 // Stops a calculation on the error of a failed step.
-template <class T> Result<void> stopOn(const Result<T> &failed) {
+template <class T> Result<void> StopOn(const Result<T> &failed) {
     return Result<void>::failure(failed.error());
 }
 
 // A floating-point step whose result left the extended range fails the way
 // the calculation reports it.
-Result<Extended> checked(Extended value) {
+Result<Extended> RangeChecked(Extended value) {
     if (std::isinf(value))
         return Result<Extended>::failure(std::string(kOverflow));
     if (std::isnan(value))
@@ -34,8 +34,8 @@ Result<Extended> checked(Extended value) {
 }
 
 // round(hours × rate) as a whole amount of experience.
-Result<std::int64_t> gainOver(Extended hours, std::int64_t rate) {
-    const auto product = checked(hours * static_cast<Extended>(rate));
+Result<std::int64_t> GainOver(Extended hours, std::int64_t rate) {
+    const auto product = RangeChecked(hours * static_cast<Extended>(rate));
     if (!product.ok())
         return Result<std::int64_t>::failure(product.error());
     return RoundHalfEven(product.value());
@@ -43,21 +43,21 @@ Result<std::int64_t> gainOver(Extended hours, std::int64_t rate) {
 
 // The seconds of a kill, already known to be a number: 0 or less would divide
 // by nothing, so the field takes 10 instead.
-void repairSeconds(Controls &controls) {
+void RepairSeconds(Controls &controls) {
     if (StrToInt(controls.Text(Field::seconds_per_mob)).value() <= 0)
         controls.SetText(Field::seconds_per_mob, "10");
 }
 
 // Experience per hour from a kill's experience and the seconds field, read
 // again after its repair; nothing while the field holds no positive number.
-std::optional<std::int64_t> incomePerMob(std::int32_t perMob, const Controls &controls) {
+std::optional<std::int64_t> IncomePerMob(std::int32_t perMob, const Controls &controls) {
     const auto seconds = StrToInt(controls.Text(Field::seconds_per_mob));
     if (!seconds.ok() || seconds.value() <= 0)
         return std::nullopt;
     return std::int64_t{perMob} * 3600 / seconds.value();
 }
 
-std::string gainLine(std::string_view who, std::int64_t gain, int newLevel, int shownLevel) {
+std::string GainLine(std::string_view who, std::int64_t gain, int newLevel, int shownLevel) {
     std::string line(who);
     line += " получит ";
     line += IntToStr(gain);
@@ -183,8 +183,8 @@ void Levelling::exp_per_mobChange(Controls &controls) {
     const auto perMob = StrToInt(controls.Text(Field::exp_per_mob));
     if (!perMob.ok() || !IsNumber(controls.Text(Field::seconds_per_mob)))
         return;
-    repairSeconds(controls);
-    if (const auto income = incomePerMob(perMob.value(), controls))
+    RepairSeconds(controls);
+    if (const auto income = IncomePerMob(perMob.value(), controls))
         base_exp_per_hour = *income;
 }
 
@@ -205,79 +205,96 @@ void Levelling::Normalise(Controls &controls) {
     if (!IsNumber(controls.Text(Field::exp_per_mob)) ||
         !IsNumber(controls.Text(Field::seconds_per_mob)))
         return;
-    repairSeconds(controls);
+    RepairSeconds(controls);
     // Runs exp_per_mobChange, which takes up the 0.
     if (StrToInt(controls.Text(Field::exp_per_mob)).value() <= 0)
         controls.SetText(Field::exp_per_mob, "0");
     const auto perMob = StrToInt(controls.Text(Field::exp_per_mob));
     if (!perMob.ok())
         return;
-    if (const auto income = incomePerMob(perMob.value(), controls))
+    if (const auto income = IncomePerMob(perMob.value(), controls))
         base_exp_per_hour = *income;
 }
 
 Result<void> Levelling::Calculate(Controls &controls) {
     Normalise(controls);
 
+    // One statement per read keeps their order fixed; as arguments it would not be.
     const std::int64_t a = base_exp_per_hour;
     const int skill = controls.SkillIndex();
     const bool stab = controls.Checked(Check::stab);
     const bool cook = controls.Checked(Check::cook);
     const Rates rates = ComputeRates(a, skill, stab, cook);
 
+    // The farm hours and the pet's gain over them are checked on either tab,
+    // so a bad figure fails before the memo is touched.
     const auto hours = StrToFloat(controls.Text(Field::hours_of_farm), m_separator);
     if (!hours.ok())
-        return stopOn(hours);
-    const auto timeGain = gainOver(hours.value(), rates.pet_rate);
-    if (!timeGain.ok())
-        return stopOn(timeGain);
+        return StopOn(hours);
+    const auto petGain = GainOver(hours.value(), rates.pet_rate);
+    if (!petGain.ok())
+        return StopOn(petGain);
 
+    controls.ClearLines();
     if (a <= 0) {
-        controls.ClearLines();
         controls.AddLine(a < 0 ? "Хватит сливаться" : "Вы не получаете опыта");
         return Result<void>::success();
     }
+    const auto charHours = controls.ActivePage(Pages::question) == kByLevelsTab
+                               ? ReportByLevels(controls, rates.pet_rate)
+                               : ReportByTime(controls, petGain.value());
+    if (!charHours.ok())
+        return StopOn(charHours);
+    return ReportCharacter(controls, charHours.value(), rates.char_rate);
+}
 
-    controls.ClearLines();
-    Extended t = 0.0L;
-    if (controls.ActivePage(Pages::question) == kByLevelsTab) {
-        controls.AddLine("В час ваш пет будет получать " + IntToStr(rates.pet_rate) + " опыта");
-        const auto future = StrToFloat(controls.Text(Field::pet_exp_future), m_separator);
-        if (!future.ok())
-            return stopOn(future);
-        const auto current = StrToFloat(controls.Text(Field::pet_exp), m_separator);
-        if (!current.ok())
-            return stopOn(current);
-        const auto difference = checked(future.value() - current.value());
-        if (!difference.ok())
-            return stopOn(difference);
-        t = difference.value() / static_cast<Extended>(rates.pet_rate);
-        controls.AddLine("Он прокачается с " + IntToStr(controls.Value(Field::pet_level)) + " до " +
-                         IntToStr(controls.Value(Field::pet_level_future)) + " примерно за " +
-                         FormatHours(t, m_separator) + " часов");
-    } else {
-        controls.AddLine("За время кача:");
-        const auto typed = StrToFloat(controls.Text(Field::hours_of_farm), m_separator);
-        if (!typed.ok())
-            return stopOn(typed);
-        t = typed.value();
-        const auto petExp = StrToInt(controls.Text(Field::pet_exp));
-        if (!petExp.ok())
-            return stopOn(petExp);
-        const int level = exp_table.LevelByExp(saturatingAdd(timeGain.value(), petExp.value()));
-        controls.AddLine(
-            gainLine("Ваш пет", timeGain.value(), level, controls.Value(Field::pet_level)));
-    }
+// The pet's rate, then the hours from the experience typed for the current
+// level to that typed for the desired one.
+Result<Extended> Levelling::ReportByLevels(Controls &controls, std::int64_t petRate) const {
+    controls.AddLine("В час ваш пет будет получать " + IntToStr(petRate) + " опыта");
+    const auto future = StrToFloat(controls.Text(Field::pet_exp_future), m_separator);
+    if (!future.ok())
+        return future;
+    const auto current = StrToFloat(controls.Text(Field::pet_exp), m_separator);
+    if (!current.ok())
+        return current;
+    const auto difference = RangeChecked(future.value() - current.value());
+    if (!difference.ok())
+        return difference;
+    const Extended hours = difference.value() / static_cast<Extended>(petRate);
+    controls.AddLine("Он прокачается с " + IntToStr(controls.Value(Field::pet_level)) + " до " +
+                     IntToStr(controls.Value(Field::pet_level_future)) + " примерно за " +
+                     FormatHours(hours, m_separator) + " часов");
+    return hours;
+}
 
+// The pet's gain over the farm hours and the level it reaches from the
+// experience typed for it; the character farms the same hours.
+Result<Extended> Levelling::ReportByTime(Controls &controls, std::int64_t petGain) const {
+    controls.AddLine("За время кача:");
+    const auto hours = StrToFloat(controls.Text(Field::hours_of_farm), m_separator);
+    if (!hours.ok())
+        return hours;
+    const auto petExp = StrToInt(controls.Text(Field::pet_exp));
+    if (!petExp.ok())
+        return Result<Extended>::failure(petExp.error());
+    const int level = exp_table.LevelByExp(SaturatingAdd(petGain, petExp.value()));
+    controls.AddLine(GainLine("Ваш пет", petGain, level, controls.Value(Field::pet_level)));
+    return hours;
+}
+
+// The character's gain over `hours` and the level it reaches.
+Result<void> Levelling::ReportCharacter(Controls &controls, Extended hours,
+                                        std::int64_t charRate) const {
     const auto charExp = StrToInt(controls.Text(Field::char_level_exp));
     if (!charExp.ok())
-        return stopOn(charExp);
-    const auto charGain = gainOver(t, rates.char_rate);
+        return StopOn(charExp);
+    const auto charGain = GainOver(hours, charRate);
     if (!charGain.ok())
-        return stopOn(charGain);
-    const int level = exp_table.LevelByExp(saturatingAdd(charExp.value(), charGain.value()));
+        return StopOn(charGain);
+    const int level = exp_table.LevelByExp(SaturatingAdd(charExp.value(), charGain.value()));
     controls.AddLine(
-        gainLine("Ваш персонаж", charGain.value(), level, controls.Value(Field::char_level)));
+        GainLine("Ваш персонаж", charGain.value(), level, controls.Value(Field::char_level)));
     return Result<void>::success();
 }
 

@@ -2,12 +2,15 @@
 // The levelling model: the program-wide state and every reaction that
 // computes something.
 //
-// Data flow: FormCreate fills `exp_table` from "exp.ini" once; the income
-// fields' change reactions keep `base_exp_per_hour` current while the user
-// types; the level fields' reactions show thresholds and keep the current and
-// desired pet levels apart; Calculate repairs the income fields (Normalise),
-// applies the bonuses (Rates) and writes the report into the memo. Inputs are
-// read from the window through Controls at the moment they are needed.
+// Data flow: FormCreate fills `exp_table` from "exp.ini" once. The window
+// hands every change of a field's text to FieldChanged and every exit from a
+// field to FieldExited, which run that field's reaction: the income fields'
+// reactions keep `base_exp_per_hour` current while the user types; the level
+// fields' reactions show thresholds and keep the current and desired pet
+// levels apart. Calculate repairs the income fields (Normalise), applies the
+// bonuses (Rates) and writes the report into the memo: the pet's part by
+// levels or by time, then the character's part. Inputs are read from the
+// window through Controls at the moment they are needed.
 //
 // All experience arithmetic is carried in 64 bits, so no income, gain or sum
 // ever wraps; hours are extended values.
@@ -47,12 +50,18 @@ class Levelling {
     void FormCreate(Controls &controls, const std::filesystem::path &iniPath);
 
     // The window calls these for every change of a field's text and for every
-    // time the user leaves a field; each runs the reaction of that field below,
-    // if it has one. FieldExited answers what that reaction answers (false
-    // for a field without one).
+    // time the user leaves a field; each runs the reaction of that field (the
+    // private members below), if it has one. FieldExited answers what that
+    // reaction answers (false for a field without one).
     void FieldChanged(Controls &controls, Field field);
     bool FieldExited(Controls &controls, Field field);
 
+    // The whole calculation into the report memo. On a refused conversion or a
+    // failed floating-point operation it stops where it stands and fails with
+    // the error's message; what was done before stays done.
+    Result<void> Calculate(Controls &controls);
+
+  private:
     // Level fields: show the threshold of the chosen level beside it.
     void pet_levelChange(Controls &controls) const;
     void pet_level_futureChange(Controls &controls) const;
@@ -69,15 +78,15 @@ class Levelling {
     void exp_per_hourChange(Controls &controls);
     void exp_per_mobChange(Controls &controls);
 
-    // Repairs the visible income tab's fields and recomputes the base.
+    // Calculate's steps. Normalise repairs the visible income tab's fields and
+    // recomputes the base. The pet's part by levels or by time writes its lines
+    // and answers the hours the character farms; the character's part adds its
+    // gain. Each stops on the first error, keeping the lines already written.
     void Normalise(Controls &controls);
+    Result<Extended> ReportByLevels(Controls &controls, std::int64_t petRate) const;
+    Result<Extended> ReportByTime(Controls &controls, std::int64_t petGain) const;
+    Result<void> ReportCharacter(Controls &controls, Extended hours, std::int64_t charRate) const;
 
-    // The whole calculation into the report memo. On a refused conversion or a
-    // failed floating-point operation it stops where it stands and fails with
-    // the error's message; what was done before stays done.
-    Result<void> Calculate(Controls &controls);
-
-  private:
     char32_t m_separator = U'.';
 };
 

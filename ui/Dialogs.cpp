@@ -7,7 +7,7 @@
 #include <QShowEvent>
 #include <QWidget>
 
-namespace dialogs {
+namespace gui::dialogs {
 namespace {
 
 Recorder *g_recorder = nullptr;
@@ -82,4 +82,4 @@ Recorder::~Recorder() {
     g_recorder = nullptr;
 }
 
-} // namespace dialogs
+} // namespace gui::dialogs

@@ -17,7 +17,7 @@
 class QDialog;
 class QWidget;
 
-namespace dialogs {
+namespace gui::dialogs {
 
 // Caption of every dialog and of the main window.
 inline const QString kApplicationTitle = QStringLiteral("Калькулятор прокачки пета");
@@ -44,7 +44,10 @@ std::string ErrorBoxText(const std::string &message);
 
 // Runs `dialog` modally; once it is closed, however that was done, the
 // window of `owner` (if any) is made the active one again, so that a screen
-// reader hears the control that has the keyboard focus there.
+// reader hears the control that has the keyboard focus there. Without a
+// window manager (a bare X server) nothing else activates it, and Qt tells
+// focus moves only inside the active window; keep while such servers are
+// supported.
 int ExecModal(QDialog &dialog, QWidget *owner);
 
 // Centres a top-level window on the screen it is on.
@@ -58,12 +61,12 @@ class Recorder {
     Recorder(const Recorder &) = delete;
     Recorder &operator=(const Recorder &) = delete;
 
-    const std::vector<ShownDialog> &shown() const { return m_shown; }
-    void clear() { m_shown.clear(); }
+    const std::vector<ShownDialog> &Shown() const { return m_shown; }
+    void Clear() { m_shown.clear(); }
 
   private:
     friend void Present(const ShownDialog &, QWidget *);
     std::vector<ShownDialog> m_shown;
 };
 
-} // namespace dialogs
+} // namespace gui::dialogs

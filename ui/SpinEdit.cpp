@@ -10,11 +10,13 @@
 
 #include <algorithm>
 
+namespace gui {
+
 namespace {
 
 // Focus moves the user makes inside a window; menus, dialogs, other programs
 // and the window's own focus returns do not count as leaving a field.
-bool movedByUser(Qt::FocusReason reason) {
+bool MovedByUser(Qt::FocusReason reason) {
     switch (reason) {
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
@@ -29,15 +31,15 @@ bool movedByUser(Qt::FocusReason reason) {
 } // namespace
 
 SpinEdit::SpinEdit(QWidget *parent) : QAbstractSpinBox(parent) {
-    setText(QStringLiteral("0"));
-    connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEdit::forwardTextChange);
+    SetText(QStringLiteral("0"));
+    connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEdit::ForwardTextChange);
 }
 
-void SpinEdit::forwardTextChange() {
+void SpinEdit::ForwardTextChange() {
     // QAbstractSpinBox announces only the values it keeps itself; ours lives in
     // the text. A text without an integer has no value to tell: the fallback
     // minimum would be a number that is not in the field.
-    if (const auto current = number()) {
+    if (const auto current = Number()) {
         QAccessibleValueChangeEvent event(this, *current);
         QAccessible::updateAccessibility(&event);
     }
@@ -51,21 +53,21 @@ void SpinEdit::setMaxValue(int max) {
     m_max = max;
 }
 
-std::optional<std::int32_t> SpinEdit::number() const {
+std::optional<std::int32_t> SpinEdit::Number() const {
     const auto read = levelling::StrToInt(text().toStdString());
     return read.ok() ? std::optional(read.value()) : std::nullopt;
 }
 
 std::int32_t SpinEdit::value() const {
-    return number().value_or(m_min);
+    return Number().value_or(m_min);
 }
 
 void SpinEdit::setValue(std::int64_t value) {
     const std::int64_t clamped = std::clamp<std::int64_t>(value, m_min, m_max);
-    setText(QString::fromStdString(levelling::IntToStr(clamped)));
+    SetText(QString::fromStdString(levelling::IntToStr(clamped)));
 }
 
-void SpinEdit::setText(const QString &text) {
+void SpinEdit::SetText(const QString &text) {
     if (lineEdit()->text() != text)
         lineEdit()->setText(text);
 }
@@ -83,7 +85,7 @@ QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {
     return isReadOnly() ? StepNone : (StepUpEnabled | StepDownEnabled);
 }
 
-bool SpinEdit::acceptsTyped(const QString &typed) const {
+bool SpinEdit::AcceptsTyped(const QString &typed) const {
     return std::all_of(typed.begin(), typed.end(), [this](QChar c) {
         return !c.isPrint() || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' ||
                QString(c) == m_separator;
@@ -113,7 +115,7 @@ void SpinEdit::keyPressEvent(QKeyEvent *event) {
     // Shortcuts (select all, paste, cut, undo) pass; typed characters are filtered.
     const bool shortcut =
         event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (!shortcut && !acceptsTyped(event->text())) {
+    if (!shortcut && !AcceptsTyped(event->text())) {
         QApplication::beep();
         event->accept();
         return;
@@ -123,7 +125,7 @@ void SpinEdit::keyPressEvent(QKeyEvent *event) {
 
 void SpinEdit::focusOutEvent(QFocusEvent *event) {
     const QWidget *next = QApplication::focusWidget();
-    const bool leaving = movedByUser(event->reason()) && next && next->window() == window();
+    const bool leaving = MovedByUser(event->reason()) && next && next->window() == window();
     if (leaving) {
         emit exited();
         const std::int32_t current = value();
@@ -132,3 +134,5 @@ void SpinEdit::focusOutEvent(QFocusEvent *event) {
     }
     QAbstractSpinBox::focusOutEvent(event);
 }
+
+} // namespace gui

@@ -8,15 +8,19 @@
 // the user moves the focus to another control of the same window, before the
 // field clamps its own value.
 //
-// A screen reader reads the field through accessible::Install's interface:
-// its text, and as its value the integer the text holds, if any; every
-// change of the text that leaves an integer in it tells the new value.
+// A screen reader reads the field through gui::accessible's interface: its
+// text, and as its value the integer the text holds, if any; every change of
+// the text that leaves an integer in it tells the new value. Qt 6.4's AT-SPI
+// bridge sends a spin box's value only as a number, so a text without an
+// integer tells none; revisit on a Qt that exports value text.
 #pragma once
 
 #include <QAbstractSpinBox>
 
 #include <cstdint>
 #include <optional>
+
+namespace gui {
 
 class SpinEdit : public QAbstractSpinBox {
     Q_OBJECT
@@ -31,22 +35,22 @@ class SpinEdit : public QAbstractSpinBox {
     void setMinValue(int min);
     int maxValue() const { return m_max; }
     void setMaxValue(int max);
-    int singleStep() const { return 1; }
+    int SingleStep() const { return 1; }
 
     std::int32_t value() const;
     // The integer the text holds; none for an empty text or one that is not
     // an integer, where value() falls back to minValue().
-    std::optional<std::int32_t> number() const;
+    std::optional<std::int32_t> Number() const;
     void setValue(std::int64_t value);
 
     // Writes the text; nothing happens when it is the same text.
-    void setText(const QString &text);
+    void SetText(const QString &text);
 
     // The editor inside, for the accessible interface.
-    QLineEdit *edit() const { return lineEdit(); }
+    QLineEdit *Edit() const { return lineEdit(); }
 
     // The one character, besides digits and signs, that typing lets through.
-    void setDecimalSeparator(const QString &separator) { m_separator = separator; }
+    void SetDecimalSeparator(const QString &separator) { m_separator = separator; }
 
     void stepBy(int steps) override;
     QValidator::State validate(QString &input, int &pos) const override;
@@ -61,10 +65,12 @@ class SpinEdit : public QAbstractSpinBox {
     void focusOutEvent(QFocusEvent *event) override;
 
   private:
-    void forwardTextChange();
-    bool acceptsTyped(const QString &typed) const;
+    void ForwardTextChange();
+    bool AcceptsTyped(const QString &typed) const;
 
     int m_min = 0;
     int m_max = 99;
     QString m_separator = QStringLiteral(".");
 };
+
+} // namespace gui

@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTimer>
 
+using namespace gui;
 using levelling::Field;
 
 TForm1::TForm1(const std::filesystem::path &iniPath, QWidget *parent)
@@ -39,10 +40,10 @@ TForm1::TForm1(const std::filesystem::path &iniPath, QWidget *parent)
     m_ui->skill->view()->setAccessibleName(m_ui->skill->accessibleName());
 
     for (const levelling::SpinRange &range : levelling::kSpinRanges) {
-        spin(range.field)->setMinValue(range.min);
-        spin(range.field)->setMaxValue(range.max);
+        Spin(range.field)->setMinValue(range.min);
+        Spin(range.field)->setMaxValue(range.max);
     }
-    takeDecimalSeparator();
+    TakeDecimalSeparator();
     platform::ForwardLocaleChanges(*this);
     m_ui->skill->setCurrentIndex(0);
     m_model.FormCreate(*this, iniPath);
@@ -51,11 +52,11 @@ TForm1::TForm1(const std::filesystem::path &iniPath, QWidget *parent)
     // The model decides which of these changes and exits react.
     for (const Field field : levelling::kFields) {
         const auto changed = [this, field] { m_model.FieldChanged(*this, field); };
-        const auto widget = control(field);
+        const auto widget = Control(field);
         if (SpinEdit *const *spinField = std::get_if<SpinEdit *>(&widget)) {
             connect(*spinField, &SpinEdit::textChanged, this, changed);
-            connect(*spinField, &SpinEdit::exited, this, [this, field] { leaveField(field); });
-            accessible::QuietFocusSelection(**spinField, *(*spinField)->edit());
+            connect(*spinField, &SpinEdit::exited, this, [this, field] { LeaveField(field); });
+            accessible::QuietFocusSelection(**spinField, *(*spinField)->Edit());
         } else {
             auto *edit = std::get<QLineEdit *>(widget);
             connect(edit, &QLineEdit::textChanged, this, changed);
@@ -65,10 +66,10 @@ TForm1::TForm1(const std::filesystem::path &iniPath, QWidget *parent)
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(m_ui->N2, &QAction::triggered, this, &TForm1::N2Click);
     connect(m_ui->N6, &QAction::triggered, this, &TForm1::N6Click);
-    setUpKeyboard();
+    SetUpKeyboard();
 }
 
-void TForm1::setUpKeyboard() {
+void TForm1::SetUpKeyboard() {
     // Enter on the focused button presses it, as Space does; a button outside
     // a dialog ignores Enter otherwise.
     m_ui->Button1->installEventFilter(this);
@@ -81,14 +82,14 @@ void TForm1::setUpKeyboard() {
     }
     // F10 opens the menu, as in other desktop programs; Alt still enters it.
     auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(menuKey, &QShortcut::activated, this, &TForm1::openMenuByKey);
+    connect(menuKey, &QShortcut::activated, this, &TForm1::OpenMenuByKey);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now && now->window() == this && now != m_ui->menu)
             m_lastFocus = now;
     });
 }
 
-void TForm1::openMenuByKey() {
+void TForm1::OpenMenuByKey() {
     // Opening the menu alone leaves the menu bar out of its keyboard mode:
     // Right would highlight "Описание" without taking the focus, and Enter
     // would go to the field. QMenuBar keeps that mode to itself and enters it
@@ -164,11 +165,11 @@ void TForm1::N6Click() {
 // Qt::OtherFocusReason, which is not a move by the user and so runs no exit
 // reaction of the field it leaves; until then, leaving another field reacts
 // to nothing either, as the focus is about to go back anyway.
-void TForm1::leaveField(Field left) {
+void TForm1::LeaveField(Field left) {
     if (m_warningPending || !m_model.FieldExited(*this, left))
         return;
     m_warningPending = true;
-    SpinEdit *field = spin(left);
+    SpinEdit *field = Spin(left);
     QTimer::singleShot(0, this, [this, field] {
         dialogs::ShowMessage(this, QStringLiteral("Введите пожалуйста число"));
         field->setFocus(Qt::OtherFocusReason);
@@ -176,17 +177,17 @@ void TForm1::leaveField(Field left) {
     });
 }
 
-void TForm1::takeDecimalSeparator() {
+void TForm1::TakeDecimalSeparator() {
     const char32_t separator = platform::DecimalSeparator();
     m_model.SetDecimalSeparator(separator);
     const QString text = QString::fromUcs4(&separator, 1);
     for (SpinEdit *field : {m_ui->pet_level, m_ui->pet_level_future, m_ui->char_level})
-        field->setDecimalSeparator(text);
+        field->SetDecimalSeparator(text);
 }
 
 void TForm1::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LocaleChange)
-        takeDecimalSeparator();
+        TakeDecimalSeparator();
     QMainWindow::changeEvent(event);
 }
 
@@ -200,7 +201,7 @@ void TForm1::showEvent(QShowEvent *event) {
 
 // Every field has its case and there is no default, so a field added to the
 // model and not placed here is a compiler warning.
-std::variant<SpinEdit *, QLineEdit *> TForm1::control(Field field) const {
+std::variant<SpinEdit *, QLineEdit *> TForm1::Control(Field field) const {
     switch (field) {
     case Field::pet_level:
         return m_ui->pet_level;
@@ -226,20 +227,20 @@ std::variant<SpinEdit *, QLineEdit *> TForm1::control(Field field) const {
     Q_UNREACHABLE(); // a value outside the enumeration
 }
 
-SpinEdit *TForm1::spin(Field field) const {
-    return std::get<SpinEdit *>(control(field));
+SpinEdit *TForm1::Spin(Field field) const {
+    return std::get<SpinEdit *>(Control(field));
 }
 
 std::string TForm1::Text(Field field) const {
     return std::visit([](const auto *widget) { return widget->text().toStdString(); },
-                      control(field));
+                      Control(field));
 }
 
 void TForm1::SetText(Field field, const std::string &text) {
     const QString written = QString::fromStdString(text);
-    const auto widget = control(field);
+    const auto widget = Control(field);
     if (SpinEdit *const *spinField = std::get_if<SpinEdit *>(&widget)) {
-        (*spinField)->setText(written);
+        (*spinField)->SetText(written);
         return;
     }
     QLineEdit *editField = std::get<QLineEdit *>(widget);
@@ -248,10 +249,10 @@ void TForm1::SetText(Field field, const std::string &text) {
 }
 
 std::int32_t TForm1::Value(Field field) const {
-    return spin(field)->value();
+    return Spin(field)->value();
 }
 void TForm1::SetValue(Field field, std::int64_t value) {
-    spin(field)->setValue(value);
+    Spin(field)->setValue(value);
 }
 
 int TForm1::SkillIndex() const {

@@ -38,9 +38,14 @@ class TForm1;
 }
 
 class QLineEdit;
-class SpinEdit;
 class TForm2;
 
+namespace gui {
+class SpinEdit;
+}
+
+// At the top level, not in gui: Qt reports a window's class name to UI
+// Automation, and the design names the windows TForm1 and TForm2.
 class TForm1 : public QMainWindow, public levelling::Controls {
     Q_OBJECT
 
@@ -72,21 +77,21 @@ class TForm1 : public QMainWindow, public levelling::Controls {
     void N2Click();
     void N6Click();
 
-    void leaveField(levelling::Field field);
-    void takeDecimalSeparator();
-    void setUpKeyboard();
-    void openMenuByKey();
+    void LeaveField(levelling::Field field);
+    void TakeDecimalSeparator();
+    void SetUpKeyboard();
+    void OpenMenuByKey();
     // The control behind each field: a spin field or a plain edit.
-    std::variant<SpinEdit *, QLineEdit *> control(levelling::Field field) const;
+    std::variant<gui::SpinEdit *, QLineEdit *> Control(levelling::Field field) const;
     // For the spin fields only; any other field is a programming error, which
     // throws std::bad_variant_access.
-    SpinEdit *spin(levelling::Field field) const;
+    gui::SpinEdit *Spin(levelling::Field field) const;
 
     std::unique_ptr<Ui::TForm1> m_ui;
     levelling::Levelling m_model;
     TForm2 *m_form2 = nullptr;
     // Speaks a new report without moving the focus to it.
-    std::unique_ptr<accessible::Announcer> m_reportAnnouncer;
+    std::unique_ptr<gui::accessible::Announcer> m_reportAnnouncer;
     // A level field's warning waits to be shown; until then leaving a field or
     // pressing the button does nothing.
     bool m_warningPending = false;

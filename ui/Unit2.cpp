@@ -7,6 +7,8 @@
 
 #include <QTextDocument>
 
+using namespace gui;
+
 TForm2::TForm2(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm2>()) {
     m_ui->setupUi(this);
     platform::UseFormFont(*this);

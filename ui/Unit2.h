@@ -11,6 +11,7 @@ namespace Ui {
 class TForm2;
 }
 
+// At the top level, as TForm1 is (Unit1.h).
 class TForm2 : public QDialog {
     Q_OBJECT
 

@@ -6,14 +6,14 @@
 
 namespace {
 
-LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_PAINT) {
         PAINTSTRUCT paint;
         BeginPaint(window, &paint);
         FillRect(paint.hdc, &paint.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
         EndPaint(window, &paint);
         GdiFlush();
-        startup_probe::report();
+        startup_probe::Report();
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -21,15 +21,15 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 } // namespace
 
 int main() {
-    startup_probe::mark("main");
+    startup_probe::Mark("main");
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = windowProc;
+    windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
     windowClass.lpszClassName = L"bare";
     RegisterClassW(&windowClass);
-    startup_probe::mark("application");
+    startup_probe::Mark("application");
 
     // The program's window: a 417 x 289 panel under a menu bar.
     RECT frame{0, 0, 417, 308};
@@ -38,9 +38,9 @@ int main() {
     const HWND window = CreateWindowW(
         L"bare", L"Калькулятор прокачки пета", style, CW_USEDEFAULT, CW_USEDEFAULT,
         frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
-    startup_probe::mark("form");
+    startup_probe::Mark("form");
     ShowWindow(window, SW_SHOWNORMAL);
-    startup_probe::mark("shown");
+    startup_probe::Mark("shown");
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up probe for the start-up benchmark, compiled only into its
-// measuring builds: watch() waits for the window's first painted frame, then
+// measuring builds: Watch() waits for the window's first painted frame, then
 // reports the stages (ProbeStamps.h).
 #pragma once
 
@@ -11,9 +11,9 @@
 
 namespace startup_probe {
 
-inline void watch(QWidget &window) {
-    mark("shown");
-    AfterFirstFrame(window, [] { report(); });
+inline void Watch(QWidget &window) {
+    Mark("shown");
+    gui::AfterFirstFrame(window, [] { Report(); });
 }
 
 } // namespace startup_probe

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Time stamps of the start-up probes, without Qt, so that a bare Win32
-// window reports the same way: mark() notes a stage with a monotonic time
-// stamp; report() notes the first frame, prints the stages and the peak
+// window reports the same way: Mark() notes a stage with a monotonic time
+// stamp; Report() notes the first frame, prints the stages and the peak
 // memory so far and ends the process at once.
 #pragma once
 
@@ -21,18 +21,18 @@
 
 namespace startup_probe {
 
-inline std::vector<std::pair<const char *, long long>> &stages() {
+inline std::vector<std::pair<const char *, long long>> &Stages() {
     static std::vector<std::pair<const char *, long long>> all;
     return all;
 }
 
-inline void mark(const char *stage) {
+inline void Mark(const char *stage) {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    stages().emplace_back(stage, now.tv_sec * 1'000'000'000LL + now.tv_nsec);
+    Stages().emplace_back(stage, now.tv_sec * 1'000'000'000LL + now.tv_nsec);
 }
 
-inline long peakKilobytes() {
+inline long PeakKilobytes() {
 #ifdef _WIN32
     PROCESS_MEMORY_COUNTERS counters{};
     GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
@@ -44,11 +44,11 @@ inline long peakKilobytes() {
 #endif
 }
 
-inline void report() {
-    mark("first_frame");
-    for (const auto &[stage, ns] : stages())
+inline void Report() {
+    Mark("first_frame");
+    for (const auto &[stage, ns] : Stages())
         std::printf("stage %s %lld\n", stage, ns);
-    std::printf("peak_kb %ld\n", peakKilobytes());
+    std::printf("peak_kb %ld\n", PeakKilobytes());
     std::fflush(stdout);
     std::_Exit(0);
 }

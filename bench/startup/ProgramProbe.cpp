@@ -8,14 +8,14 @@
 #include "platform/Platform.h"
 
 int main(int argc, char *argv[]) {
-    startup_probe::mark("main");
-    platform::ChooseWindowSystem();
-    Application app(argc, argv);
-    startup_probe::mark("application");
-    TForm1 form1(LevelTablePath());
-    startup_probe::mark("form");
-    CompleteAfterFirstFrame(form1);
-    startup_probe::watch(form1);
+    startup_probe::Mark("main");
+    gui::platform::ChooseWindowSystem();
+    gui::Application app(argc, argv);
+    startup_probe::Mark("application");
+    TForm1 form1(gui::LevelTablePath());
+    startup_probe::Mark("form");
+    gui::CompleteAfterFirstFrame(form1);
+    startup_probe::Watch(form1);
     form1.show();
     return QApplication::exec();
 }

@@ -25,7 +25,7 @@ class BigNumber {
             m_limbs.push_back(static_cast<std::uint32_t>(value));
     }
 
-    void multiplyAdd(std::uint32_t factor, std::uint32_t addend) {
+    void MultiplyAdd(std::uint32_t factor, std::uint32_t addend) {
         std::uint64_t carry = addend;
         for (std::uint32_t &limb : m_limbs) {
             carry += std::uint64_t{limb} * factor;
@@ -36,16 +36,16 @@ class BigNumber {
             m_limbs.push_back(static_cast<std::uint32_t>(carry));
     }
 
-    void multiplyByPowerOfTen(std::size_t power) {
+    void MultiplyByPowerOfTen(std::size_t power) {
         for (; power >= 9; power -= 9)
-            multiplyAdd(1000000000u, 0);
+            MultiplyAdd(1000000000u, 0);
         std::uint32_t rest = 1;
         for (; power > 0; --power)
             rest *= 10;
-        multiplyAdd(rest, 0);
+        MultiplyAdd(rest, 0);
     }
 
-    void shiftLeft(std::size_t bits) {
+    void ShiftLeft(std::size_t bits) {
         if (m_limbs.empty())
             return;
         const std::size_t words = bits / 32;
@@ -63,25 +63,25 @@ class BigNumber {
         m_limbs.insert(m_limbs.begin(), words, 0);
     }
 
-    void shiftRightOne() {
+    void ShiftRightOne() {
         std::uint32_t carry = 0;
         for (std::size_t i = m_limbs.size(); i-- > 0;) {
             const std::uint32_t next = m_limbs[i] << 31;
             m_limbs[i] = (m_limbs[i] >> 1) | carry;
             carry = next;
         }
-        trim();
+        Trim();
     }
 
-    std::size_t bitLength() const {
+    std::size_t BitLength() const {
         if (m_limbs.empty())
             return 0;
         return 32 * m_limbs.size() - static_cast<std::size_t>(std::countl_zero(m_limbs.back()));
     }
 
-    bool isZero() const { return m_limbs.empty(); }
+    bool IsZero() const { return m_limbs.empty(); }
 
-    friend int compare(const BigNumber &a, const BigNumber &b) {
+    friend int Compare(const BigNumber &a, const BigNumber &b) {
         if (a.m_limbs.size() != b.m_limbs.size())
             return a.m_limbs.size() < b.m_limbs.size() ? -1 : 1;
         for (std::size_t i = a.m_limbs.size(); i-- > 0;) {
@@ -92,7 +92,7 @@ class BigNumber {
     }
 
     // *this -= other, where other <= *this.
-    void subtract(const BigNumber &other) {
+    void Subtract(const BigNumber &other) {
         std::int64_t borrow = 0;
         for (std::size_t i = 0; i < m_limbs.size(); ++i) {
             std::int64_t d = std::int64_t{m_limbs[i]} - borrow -
@@ -102,11 +102,11 @@ class BigNumber {
                 d += std::int64_t{1} << 32;
             m_limbs[i] = static_cast<std::uint32_t>(d);
         }
-        trim();
+        Trim();
     }
 
   private:
-    void trim() {
+    void Trim() {
         while (!m_limbs.empty() && m_limbs.back() == 0)
             m_limbs.pop_back();
     }
@@ -116,23 +116,23 @@ class BigNumber {
 
 // The quotient of numerator / denominator rounded to nearest with ties to
 // even, or nothing when it does not fit in 64 bits. The numerator is used up.
-std::optional<std::uint64_t> roundedQuotient(BigNumber &numerator, const BigNumber &denominator) {
+std::optional<std::uint64_t> RoundedQuotient(BigNumber &numerator, const BigNumber &denominator) {
     BigNumber step = denominator;
-    step.shiftLeft(64);
-    if (compare(numerator, step) >= 0)
+    step.ShiftLeft(64);
+    if (Compare(numerator, step) >= 0)
         return std::nullopt;
     std::uint64_t quotient = 0;
     for (int bit = 63; bit >= 0; --bit) {
-        step.shiftRightOne();
+        step.ShiftRightOne();
         quotient <<= 1;
-        if (compare(numerator, step) >= 0) {
-            numerator.subtract(step);
+        if (Compare(numerator, step) >= 0) {
+            numerator.Subtract(step);
             quotient |= 1;
         }
     }
     // Twice the remainder against the denominator.
-    numerator.shiftLeft(1);
-    const int half = compare(numerator, denominator);
+    numerator.ShiftLeft(1);
+    const int half = Compare(numerator, denominator);
     if (half > 0 || (half == 0 && (quotient & 1) != 0)) {
         if (quotient == UINT64_MAX)
             return std::nullopt;
@@ -163,31 +163,31 @@ std::optional<long double> DecimalToExtended(std::string_view digits, long expon
     BigNumber numerator;
     const std::size_t kept = std::min(digits.size(), kKeptDigits);
     for (std::size_t i = 0; i < kept; ++i)
-        numerator.multiplyAdd(10, static_cast<std::uint32_t>(digits[i] - '0'));
+        numerator.MultiplyAdd(10, static_cast<std::uint32_t>(digits[i] - '0'));
     exponent10 += static_cast<long>(digits.size() - kept);
     if (digits.substr(kept).find_first_not_of('0') != std::string_view::npos) {
-        numerator.multiplyAdd(10, 1);
+        numerator.MultiplyAdd(10, 1);
         --exponent10;
     }
     BigNumber denominator(1);
     if (exponent10 >= 0)
-        numerator.multiplyByPowerOfTen(static_cast<std::size_t>(exponent10));
+        numerator.MultiplyByPowerOfTen(static_cast<std::size_t>(exponent10));
     else
-        denominator.multiplyByPowerOfTen(static_cast<std::size_t>(-exponent10));
+        denominator.MultiplyByPowerOfTen(static_cast<std::size_t>(-exponent10));
 
     // value = numerator / denominator = quotient * 2^binary with a 64-bit
     // quotient, or fewer bits where the value is subnormal.
     long binary =
-        static_cast<long>(numerator.bitLength()) - static_cast<long>(denominator.bitLength()) - 64;
+        static_cast<long>(numerator.BitLength()) - static_cast<long>(denominator.BitLength()) - 64;
     binary = std::max(binary, kLeastExponent);
     for (;;) {
         BigNumber scaled = numerator;
         BigNumber divisor = denominator;
         if (binary < 0)
-            scaled.shiftLeft(static_cast<std::size_t>(-binary));
+            scaled.ShiftLeft(static_cast<std::size_t>(-binary));
         else
-            divisor.shiftLeft(static_cast<std::size_t>(binary));
-        const std::optional<std::uint64_t> quotient = roundedQuotient(scaled, divisor);
+            divisor.ShiftLeft(static_cast<std::size_t>(binary));
+        const std::optional<std::uint64_t> quotient = RoundedQuotient(scaled, divisor);
         if (!quotient) {
             // One bit too many: once more a step up, rounding from the exact
             // value again rather than from this rounded quotient.

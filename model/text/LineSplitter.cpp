@@ -2,14 +2,13 @@
 #include "LineSplitter.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 namespace levelling {
 namespace {
 
 // Where the text in [p, stop) ends without its trailing blanks.
-const char *trimmedEnd(const char *p, const char *stop) {
+const char *TrimmedEnd(const char *p, const char *stop) {
     while (stop > p && IsBlank(stop[-1]))
         --stop;
     return stop;
@@ -32,32 +31,21 @@ std::string_view TrimBlanks(std::string_view text) {
 
 // One pass over both ends at once: searching for one and then the other
 // would rescan the rest of the bytes for every line ended the other way.
-// Eight bytes at a time, for long lines, with the zero-byte test on the word
-// made zero where it holds LF or CR.
-const char *LineSplitter::lineEnd(const char *p, const char *end) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHighs = 0x8080808080808080u;
-    const auto hasZeroByte = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
-    for (; end - p >= 8; p += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        if (hasZeroByte(word ^ (kOnes * '\n')) || hasZeroByte(word ^ (kOnes * '\r')))
-            break;
-    }
+const char *LineSplitter::LineEnd(const char *p, const char *end) {
     return std::find_if(p, end, [](char c) { return c == '\n' || c == '\r'; });
 }
 
 // A short line that lies whole in the bytes given is handed out where it is.
-SplitLine LineSplitter::inPlace(const char *p, const char *stop) {
+SplitLine LineSplitter::InPlace(const char *p, const char *stop) {
     const std::string_view text =
         TrimBlanks(std::string_view(p, static_cast<std::size_t>(stop - p)));
     if (text.size() <= kLineKeep)
         return SplitLine{text, false, 0, false};
-    gather(p, stop);
-    return take();
+    Gather(p, stop);
+    return Take();
 }
 
-void LineSplitter::gather(const char *p, const char *stop) {
+void LineSplitter::Gather(const char *p, const char *stop) {
     m_open = true;
     if (m_size == 0 && !m_capped)
         while (p < stop && IsBlank(*p))
@@ -66,21 +54,21 @@ void LineSplitter::gather(const char *p, const char *stop) {
     if (!m_capped && length <= kLineKeep - m_size) {
         // Still short enough to keep as it is.
         std::memcpy(m_text.data() + m_size, p, length);
-        const char *last = trimmedEnd(p, stop);
+        const char *last = TrimmedEnd(p, stop);
         if (last > p)
             m_trimmed = m_size + static_cast<std::size_t>(last - p);
         m_size += length;
         return;
     }
     if (!m_capped)
-        startCapping();
-    gatherCapped(p, stop);
+        StartCapping();
+    GatherCapped(p, stop);
 }
 
 // The bytes of a line too long to keep whole, read for what can still matter.
 // Bytes are only ever kept at or before where they are read from, so this
 // also recompacts the kept bytes themselves.
-void LineSplitter::gatherCapped(const char *p, const char *stop) {
+void LineSplitter::GatherCapped(const char *p, const char *stop) {
     const auto noteBracket = [this](const char *from, const char *to) {
         if (!m_droppedBracket && std::find(from, to, ']') != to)
             m_droppedBracket = true;
@@ -102,11 +90,11 @@ void LineSplitter::gatherCapped(const char *p, const char *stop) {
             return;
         default:
             if (m_size < kLineKeep) {
-                keep(*p++);
+                Keep(*p++);
                 break;
             }
             noteBracket(p, stop);
-            passValue(p, stop);
+            PassValue(p, stop);
             return;
         }
     }
@@ -115,11 +103,11 @@ void LineSplitter::gatherCapped(const char *p, const char *stop) {
 // Past the kept bytes: whether the value goes on, and its last character.
 // Its end is its NUL, or else the line's last non-blank byte; blanks count
 // only once a NUL follows them. A key this long names no level.
-void LineSplitter::passValue(const char *p, const char *stop) {
+void LineSplitter::PassValue(const char *p, const char *stop) {
     if (m_part != Part::Value)
         return;
     const char *nul = std::find(p, stop, '\0');
-    const char *last = trimmedEnd(p, nul);
+    const char *last = TrimmedEnd(p, nul);
     if (last > p) {
         m_cut = true;
         m_last = last[-1];
@@ -138,18 +126,18 @@ void LineSplitter::passValue(const char *p, const char *stop) {
 
 // From here on the line is too long to keep whole: keep again what was kept
 // so far, now as a capped line.
-void LineSplitter::startCapping() {
+void LineSplitter::StartCapping() {
     m_capped = true;
     const std::size_t kept = m_size;
     m_size = 0;
     m_trimmed = 0;
     m_run = 0;
-    gatherCapped(m_text.data(), m_text.data() + kept);
+    GatherCapped(m_text.data(), m_text.data() + kept);
 }
 
 // Appends a byte of a capped line, unless it lengthens a blank run past
 // kRunLimit; follows the line from key to value.
-void LineSplitter::keep(char c) {
+void LineSplitter::Keep(char c) {
     if (IsBlank(c)) {
         if (m_run < kRunLimit) {
             ++m_run;
@@ -166,7 +154,7 @@ void LineSplitter::keep(char c) {
         m_part = Part::Value;
 }
 
-SplitLine LineSplitter::take() {
+SplitLine LineSplitter::Take() {
     const SplitLine line{std::string_view(m_text.data(), m_cut ? m_size : m_trimmed), m_cut, m_last,
                          m_droppedBracket};
     m_open = false;

@@ -52,28 +52,28 @@ class LineSplitter {
     static constexpr std::size_t kLineKeep = 3 + kRunLimit + 1 + kRunLimit + 1 + 2048;
 
     // Hands every line that ends inside [p, end) to `sink`; the rest waits
-    // for the next chunk or finish().
-    template <class Sink> void feed(const char *p, const char *end, Sink &&sink) {
+    // for the next chunk or Finish().
+    template <class Sink> void Feed(const char *p, const char *end, Sink &&sink) {
         while (p < end) {
-            const char *stop = lineEnd(p, end);
+            const char *stop = LineEnd(p, end);
             if (stop == end) {
-                gather(p, end);
+                Gather(p, end);
                 return;
             }
             if (m_open) {
-                gather(p, stop);
-                sink(take());
+                Gather(p, stop);
+                sink(Take());
             } else {
-                sink(inPlace(p, stop));
+                sink(InPlace(p, stop));
             }
             p = stop + 1;
         }
     }
 
     // The input has ended: hands out the line still open, if any.
-    template <class Sink> void finish(Sink &&sink) {
+    template <class Sink> void Finish(Sink &&sink) {
         if (m_open)
-            sink(take());
+            sink(Take());
     }
 
   private:
@@ -81,14 +81,14 @@ class LineSplitter {
     // key (waiting for "="), in its value, or after the value's NUL.
     enum class Part { Key, KeyAfterNul, Value, Done };
 
-    static const char *lineEnd(const char *p, const char *end);
-    SplitLine inPlace(const char *p, const char *stop);
-    void gather(const char *p, const char *stop);
-    void gatherCapped(const char *p, const char *stop);
-    void passValue(const char *p, const char *stop);
-    void startCapping();
-    void keep(char c);
-    SplitLine take();
+    static const char *LineEnd(const char *p, const char *end);
+    SplitLine InPlace(const char *p, const char *stop);
+    void Gather(const char *p, const char *stop);
+    void GatherCapped(const char *p, const char *stop);
+    void PassValue(const char *p, const char *stop);
+    void StartCapping();
+    void Keep(char c);
+    SplitLine Take();
 
     bool m_open = false; // a line has begun and not ended
     bool m_capped = false;

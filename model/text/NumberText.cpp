@@ -12,11 +12,11 @@
 namespace levelling {
 namespace {
 
-bool isDigit(char c) {
+bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-int hexDigit(char c) {
+int HexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -26,7 +26,7 @@ int hexDigit(char c) {
     return -1;
 }
 
-std::string quoted(std::string_view text, std::string_view tail) {
+std::string Quoted(std::string_view text, std::string_view tail) {
     std::string message;
     message.reserve(text.size() + tail.size() + 2);
     message += '\'';
@@ -36,15 +36,15 @@ std::string quoted(std::string_view text, std::string_view tail) {
     return message;
 }
 
-Result<std::int32_t> notInteger(std::string_view text) {
-    return Result<std::int32_t>::failure(quoted(text, " is not a valid integer value"));
+Result<std::int32_t> NotInteger(std::string_view text) {
+    return Result<std::int32_t>::failure(Quoted(text, " is not a valid integer value"));
 }
 
-Result<Extended> notFloat(std::string_view text) {
-    return Result<Extended>::failure(quoted(text, " is not a valid floating point value"));
+Result<Extended> NotFloat(std::string_view text) {
+    return Result<Extended>::failure(Quoted(text, " is not a valid floating point value"));
 }
 
-std::size_t skipSpaces(std::string_view text, std::size_t pos) {
+std::size_t SkipSpaces(std::string_view text, std::size_t pos) {
     while (pos < text.size() && text[pos] == ' ')
         ++pos;
     return pos;
@@ -53,7 +53,7 @@ std::size_t skipSpaces(std::string_view text, std::size_t pos) {
 } // namespace
 
 Result<std::int32_t> StrToInt(std::string_view text) {
-    std::size_t pos = skipSpaces(text, 0);
+    std::size_t pos = SkipSpaces(text, 0);
     const std::size_t n = text.size();
     bool hex = false;
     if (pos < n && (text[pos] == '$' || text[pos] == 'x' || text[pos] == 'X')) {
@@ -67,13 +67,13 @@ Result<std::int32_t> StrToInt(std::string_view text) {
     if (hex) {
         std::uint64_t value = 0;
         const std::size_t first = pos;
-        for (int d; pos < n && (d = hexDigit(text[pos])) >= 0; ++pos) {
+        for (int d; pos < n && (d = HexDigit(text[pos])) >= 0; ++pos) {
             value = value * 16 + static_cast<std::uint64_t>(d);
             if (value > 0xFFFFFFFFu)
-                return notInteger(text);
+                return NotInteger(text);
         }
         if (pos == first || pos != n)
-            return notInteger(text);
+            return NotInteger(text);
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
     }
 
@@ -85,13 +85,13 @@ Result<std::int32_t> StrToInt(std::string_view text) {
     const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
     std::uint64_t value = 0;
     const std::size_t first = pos;
-    for (; pos < n && isDigit(text[pos]); ++pos) {
+    for (; pos < n && IsDigit(text[pos]); ++pos) {
         value = value * 10 + static_cast<std::uint64_t>(text[pos] - '0');
         if (value > limit)
-            return notInteger(text);
+            return NotInteger(text);
     }
     if (pos == first || pos != n)
-        return notInteger(text);
+        return NotInteger(text);
     const auto magnitude = static_cast<std::int64_t>(value);
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
@@ -124,7 +124,7 @@ std::string SeparatorText(char32_t separator) {
 Result<Extended> StrToFloat(std::string_view text, char32_t separator) {
     const std::string sep = SeparatorText(separator);
     const std::size_t n = text.size();
-    std::size_t pos = skipSpaces(text, 0);
+    std::size_t pos = SkipSpaces(text, 0);
 
     bool negative = false;
     if (pos < n && (text[pos] == '+' || text[pos] == '-')) {
@@ -132,7 +132,7 @@ Result<Extended> StrToFloat(std::string_view text, char32_t separator) {
         ++pos;
     }
     const std::size_t intBegin = pos;
-    while (pos < n && isDigit(text[pos]))
+    while (pos < n && IsDigit(text[pos]))
         ++pos;
     const std::string_view intDigits = text.substr(intBegin, pos - intBegin);
     bool sawSeparator = false;
@@ -141,12 +141,12 @@ Result<Extended> StrToFloat(std::string_view text, char32_t separator) {
         sawSeparator = true;
         pos += sep.size();
         const std::size_t fracBegin = pos;
-        while (pos < n && isDigit(text[pos]))
+        while (pos < n && IsDigit(text[pos]))
             ++pos;
         fracDigits = text.substr(fracBegin, pos - fracBegin);
     }
     if (intDigits.empty() && !sawSeparator)
-        return notFloat(text);
+        return NotFloat(text);
 
     // The exponent's digits are taken only while it stays below 500; a digit
     // that would follow is left over and spoils the text.
@@ -158,16 +158,16 @@ Result<Extended> StrToFloat(std::string_view text, char32_t separator) {
             expNegative = text[pos] == '-';
             ++pos;
         }
-        while (pos < n && isDigit(text[pos]) && exponent < 500) {
+        while (pos < n && IsDigit(text[pos]) && exponent < 500) {
             exponent = exponent * 10 + (text[pos] - '0');
             ++pos;
         }
         if (expNegative)
             exponent = -exponent;
     }
-    pos = skipSpaces(text, pos);
+    pos = SkipSpaces(text, pos);
     if (pos != n)
-        return notFloat(text);
+        return NotFloat(text);
 
     // All digits as one integer, the separator moved into the exponent.
     std::string digits;
@@ -181,7 +181,7 @@ Result<Extended> StrToFloat(std::string_view text, char32_t separator) {
         DecimalToExtended(std::string_view(digits).substr(first),
                           static_cast<long>(exponent) - static_cast<long>(fracDigits.size()));
     if (!magnitude)
-        return notFloat(text);
+        return NotFloat(text);
     const Extended value = *magnitude;
     return negative ? -value : value;
 }

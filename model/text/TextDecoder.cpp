@@ -7,17 +7,17 @@ namespace {
 constexpr unsigned char kUtf8Mark[3] = {0xEF, 0xBB, 0xBF};
 constexpr char32_t kReplacement = 0xFFFD;
 
-unsigned char byteOf(char c) {
+unsigned char ByteOf(char c) {
     return static_cast<unsigned char>(c);
 }
 
 } // namespace
 
-TextDecoder::Form TextDecoder::decide() const {
-    const unsigned char first = byteOf(m_mark[0]);
+TextDecoder::Form TextDecoder::Decide() const {
+    const unsigned char first = ByteOf(m_mark[0]);
     if (first == kUtf8Mark[0]) {
         for (std::size_t i = 1; i < m_held; ++i)
-            if (byteOf(m_mark[i]) != kUtf8Mark[i])
+            if (ByteOf(m_mark[i]) != kUtf8Mark[i])
                 return Form::Plain;
         return m_held == 3 ? Form::Plain : Form::Undecided;
     }
@@ -25,7 +25,7 @@ TextDecoder::Form TextDecoder::decide() const {
         return Form::Plain;
     if (m_held < 2)
         return Form::Undecided;
-    const unsigned char second = byteOf(m_mark[1]);
+    const unsigned char second = ByteOf(m_mark[1]);
     if (first == 0xFF && second == 0xFE)
         return Form::Utf16Little;
     if (first == 0xFE && second == 0xFF)
@@ -33,15 +33,15 @@ TextDecoder::Form TextDecoder::decide() const {
     return Form::Plain;
 }
 
-bool TextDecoder::isUtf8Mark() const {
-    return m_held == 3 && byteOf(m_mark[0]) == kUtf8Mark[0] && byteOf(m_mark[1]) == kUtf8Mark[1] &&
-           byteOf(m_mark[2]) == kUtf8Mark[2];
+bool TextDecoder::IsUtf8Mark() const {
+    return m_held == 3 && ByteOf(m_mark[0]) == kUtf8Mark[0] && ByteOf(m_mark[1]) == kUtf8Mark[1] &&
+           ByteOf(m_mark[2]) == kUtf8Mark[2];
 }
 
 // Converts UTF-16 units until the input ends or the piece may have no room
 // for the next unit's bytes (a replacement and a character); returns where it
 // stopped.
-const char *TextDecoder::convert(const char *p, const char *end) {
+const char *TextDecoder::Convert(const char *p, const char *end) {
     const bool little = m_form == Form::Utf16Little;
     while (p < end && m_size + 7 <= m_piece.size()) {
         if (!m_oddByte) {
@@ -51,30 +51,30 @@ const char *TextDecoder::convert(const char *p, const char *end) {
         }
         const char second = *p++;
         m_oddByte = false;
-        const auto low = byteOf(little ? m_firstByte : second);
-        const auto high = byteOf(little ? second : m_firstByte);
+        const auto low = ByteOf(little ? m_firstByte : second);
+        const auto high = ByteOf(little ? second : m_firstByte);
         const auto unit = static_cast<char16_t>(high << 8 | low);
         if (m_highSurrogate != 0) {
             if (unit >= 0xDC00 && unit <= 0xDFFF) {
-                append(0x10000 + ((static_cast<char32_t>(m_highSurrogate) - 0xD800) << 10) +
+                Append(0x10000 + ((static_cast<char32_t>(m_highSurrogate) - 0xD800) << 10) +
                        (unit - 0xDC00u));
                 m_highSurrogate = 0;
                 continue;
             }
             m_highSurrogate = 0;
-            appendReplacement();
+            AppendReplacement();
         }
         if (unit >= 0xD800 && unit <= 0xDBFF)
             m_highSurrogate = unit;
         else if (unit >= 0xDC00 && unit <= 0xDFFF)
-            appendReplacement();
+            AppendReplacement();
         else
-            append(unit);
+            Append(unit);
     }
     return p;
 }
 
-void TextDecoder::append(char32_t c) {
+void TextDecoder::Append(char32_t c) {
     const auto put = [this](char32_t byte) { m_piece[m_size++] = static_cast<char>(byte); };
     if (c < 0x80) {
         put(c);
@@ -93,8 +93,8 @@ void TextDecoder::append(char32_t c) {
     }
 }
 
-void TextDecoder::appendReplacement() {
-    append(kReplacement);
+void TextDecoder::AppendReplacement() {
+    Append(kReplacement);
 }
 
 } // namespace levelling

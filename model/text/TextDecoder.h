@@ -28,21 +28,21 @@ class TextDecoder {
 
     // Hands the text in [p, end) to `out` (called as out(begin, end), any
     // number of times); what cannot be decided yet waits for more.
-    template <class Out> void feed(const char *p, const char *end, Out &&out) {
-        p = readMark(p, end, out);
+    template <class Out> void Feed(const char *p, const char *end, Out &&out) {
+        p = ReadMark(p, end, out);
         if (m_form == Form::Plain) {
             if (p < end)
                 out(p, end);
             return;
         }
         while (p < end) {
-            p = convert(p, end);
-            flush(out);
+            p = Convert(p, end);
+            Flush(out);
         }
     }
 
     // The input has ended: hands out what was held back.
-    template <class Out> void finish(Out &&out) {
+    template <class Out> void Finish(Out &&out) {
         if (m_form == Form::Undecided) {
             m_form = Form::Plain;
             if (m_held > 0)
@@ -50,8 +50,8 @@ class TextDecoder {
             return;
         }
         if (m_form != Form::Plain && (m_oddByte || m_highSurrogate != 0)) {
-            appendReplacement();
-            flush(out);
+            AppendReplacement();
+            Flush(out);
         }
     }
 
@@ -60,25 +60,25 @@ class TextDecoder {
 
     // Reads the mark's bytes, one at a time, until the form is known. Bytes
     // held back that turn out not to be a mark go out first.
-    template <class Out> const char *readMark(const char *p, const char *end, Out &&out) {
+    template <class Out> const char *ReadMark(const char *p, const char *end, Out &&out) {
         while (m_form == Form::Undecided && p < end) {
             m_mark[m_held++] = *p++;
-            const Form decided = decide();
+            const Form decided = Decide();
             if (decided == Form::Undecided)
                 continue;
             m_form = decided;
-            if (decided == Form::Plain && !isUtf8Mark())
+            if (decided == Form::Plain && !IsUtf8Mark())
                 out(m_mark.data(), m_mark.data() + m_held);
         }
         return p;
     }
 
-    Form decide() const;
-    bool isUtf8Mark() const;
-    const char *convert(const char *p, const char *end);
-    void append(char32_t c);
-    void appendReplacement();
-    template <class Out> void flush(Out &&out) {
+    Form Decide() const;
+    bool IsUtf8Mark() const;
+    const char *Convert(const char *p, const char *end);
+    void Append(char32_t c);
+    void AppendReplacement();
+    template <class Out> void Flush(Out &&out) {
         if (m_size > 0)
             out(m_piece.data(), m_piece.data() + m_size);
         m_size = 0;

@@ -167,33 +167,34 @@ TEST_F(Window, LargeIncomesNeverWrap) {
     EXPECT_EQ(model.base_exp_per_hour, 2147483647);
 }
 
-TEST_F(Window, NormaliseRepairsTheVisibleIncomeTab) {
+// Calculate's first step, Normalise, seen in the fields and the base.
+TEST_F(Window, CalculateFirstRepairsTheVisibleIncomeTab) {
     ui.incomePage = kPerHourTab;
     ui.Type(Field::exp_per_hour, "-50");
     ui.TakeChanges();
-    model.Normalise(ui);
+    ASSERT_TRUE(completed(model.Calculate(ui)));
     EXPECT_EQ(ui.Text(Field::exp_per_hour), "0");
     EXPECT_EQ(model.base_exp_per_hour, 0);
-    model.Normalise(ui); // "0" over "0" runs no reaction
+    ASSERT_TRUE(completed(model.Calculate(ui))); // "0" over "0" runs no reaction
     EXPECT_EQ(ui.TakeChanges(), std::vector<Field>{Field::exp_per_hour});
 
     ui.incomePage = kPerMobTab;
     ui.Type(Field::seconds_per_mob, "abc");
     ui.Type(Field::exp_per_mob, "1");
     ui.Type(Field::seconds_per_mob, "0");
-    model.Normalise(ui);
+    ASSERT_TRUE(completed(model.Calculate(ui)));
     EXPECT_EQ(ui.Text(Field::seconds_per_mob), "10");
     EXPECT_EQ(model.base_exp_per_hour, 360);
 
     ui.Type(Field::exp_per_mob, "-9");
-    model.Normalise(ui);
+    ASSERT_TRUE(completed(model.Calculate(ui)));
     EXPECT_EQ(ui.Text(Field::exp_per_mob), "0");
     EXPECT_EQ(model.base_exp_per_hour, 0);
 
     // Letters on the visible tab: the base stays whatever was stored last.
     ui.Type(Field::exp_per_hour, "77");
     ui.Type(Field::seconds_per_mob, "abc");
-    model.Normalise(ui);
+    ASSERT_TRUE(completed(model.Calculate(ui)));
     EXPECT_EQ(model.base_exp_per_hour, 77);
 }
 
@@ -379,6 +380,13 @@ TEST_F(Window, FailuresMidwayKeepTheLinesAlreadyWritten) {
     ui.Type(Field::hours_of_farm, "1");
     EXPECT_EQ(stoppedOn(model.Calculate(ui)), "'' is not a valid integer value");
     EXPECT_EQ(ui.lines, (Lines{"За время кача:", "Ваш пет получит 120 опыта"}));
+
+    // Amounts that each fit but whose difference does not: no hours line.
+    ui.questionPage = kByLevelsTab;
+    ui.SetText(Field::pet_exp, "-1E4932");
+    ui.SetText(Field::pet_exp_future, "1E4932");
+    EXPECT_EQ(stoppedOn(model.Calculate(ui)), "Floating point overflow");
+    EXPECT_EQ(ui.lines, Lines{"В час ваш пет будет получать 120 опыта"});
 }
 
 TEST_F(Window, ProductsBeyondTheRangesFail) {

@@ -29,9 +29,9 @@ Decoded decode(std::string_view bytes, std::size_t chunk) {
     };
     for (std::size_t i = 0; i < bytes.size(); i += chunk) {
         const std::size_t stop = std::min(bytes.size(), i + chunk);
-        decoder.feed(bytes.data() + i, bytes.data() + stop, sink);
+        decoder.Feed(bytes.data() + i, bytes.data() + stop, sink);
     }
-    decoder.finish(sink);
+    decoder.Finish(sink);
     return decoded;
 }
 

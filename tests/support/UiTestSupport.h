@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Shared by the widget test suites: their main, a watchdog against modal
-// dialogs that would hang a test, and the few user gestures the tests repeat.
+// Shared by the widget test suites: their main, the level table they run
+// over, a watchdog against modal dialogs that would hang a test, and the few
+// user gestures the tests repeat. The main window's fixture is in
+// MainWindowFixture.h.
 #pragma once
 
 #include "Application.h"
@@ -10,38 +12,25 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QStyle>
-#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
-#include <chrono>
+#include <filesystem>
+
+// tests/data/ui/exp.ini, where level L begins at 100 * (L - 1)^2 experience
+// (level 10 at 8100, level 20 at 36100).
+extern const std::filesystem::path kTable;
 
 // A modal window that stays open longer than any test keeps one (a real
 // dialog that slipped past the dialog seam) fails the running test and is
 // closed, so the suite reports instead of waiting for a click.
 class ModalWatchdog : public QObject {
   public:
-    ModalWatchdog() {
-        m_timer.callOnTimeout(this, &ModalWatchdog::check);
-        m_timer.start(std::chrono::milliseconds(100));
-    }
+    ModalWatchdog();
 
   private:
-    void check() {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal != m_seen) {
-            m_seen = modal;
-            m_since.start();
-            return;
-        }
-        if (modal && m_since.hasExpired(3000)) {
-            QTest::qFail(qPrintable(QStringLiteral("a modal window stayed open: ") +
-                                    modal->objectName() + QStringLiteral(" \"") +
-                                    modal->windowTitle() + QStringLiteral("\"")),
-                         __FILE__, __LINE__);
-            modal->close();
-        }
-    }
+    void Check();
 
     QTimer m_timer;
     QPointer<QWidget> m_seen;
@@ -49,7 +38,7 @@ class ModalWatchdog : public QObject {
 };
 
 // A control of a form by its name; no test can go on without it.
-template <class Widget> Widget *namedChild(const QWidget &form, const char *name) {
+template <class Widget> Widget *NamedChild(const QWidget &form, const char *name) {
     auto *widget = form.findChild<Widget *>(QString::fromLatin1(name));
     if (!widget)
         qFatal("no %s in %s", name, qPrintable(form.objectName()));
@@ -57,52 +46,27 @@ template <class Widget> Widget *namedChild(const QWidget &form, const char *name
 }
 
 // Where the user clicks on a spin field: its text, or one of its arrows.
-inline QPoint spinPoint(QAbstractSpinBox *spin, QStyle::SubControl part) {
-    QStyleOptionSpinBox option;
-    option.initFrom(spin);
-    option.subControls = QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp |
-                         QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
-    option.buttonSymbols = spin->buttonSymbols();
-    option.frame = spin->hasFrame();
-    return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, part, spin).center();
-}
+QPoint SpinPoint(QAbstractSpinBox *spin, QStyle::SubControl part);
 
 // Clicks into a field, as the user does to start typing there.
-inline void clickInto(QWidget *field) {
-    if (auto *spin = qobject_cast<QAbstractSpinBox *>(field))
-        QTest::mouseClick(spin, Qt::LeftButton, {}, spinPoint(spin, QStyle::SC_SpinBoxEditField));
-    else
-        QTest::mouseClick(field, Qt::LeftButton);
-}
+void ClickInto(QWidget *field);
 
 // Replaces the whole text of the field that has the focus by typing.
-inline void typeOver(const QString &text) {
-    QWidget *field = QApplication::focusWidget();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        QTest::keyClick(field, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(field, text);
-}
+void TypeOver(const QString &text);
 
-inline void retype(QWidget *field, const QString &text) {
-    clickInto(field);
-    typeOver(text);
-}
+void Retype(QWidget *field, const QString &text);
 
-inline void pressTab() {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-}
+void PressTab();
 
 // Every window suite runs under the program's own application object, with
 // its style, its font and its event dispatch, as the user's program does.
-template <class Suite> int runUnderApplication(int argc, char **argv) {
-    Application app(argc, argv);
+template <class Suite> int RunUnderApplication(int argc, char **argv) {
+    gui::Application app(argc, argv);
     Suite suite;
     return QTest::qExec(&suite, argc, argv);
 }
 
 #define UI_TEST_MAIN(Suite)                                                                        \
     int main(int argc, char *argv[]) {                                                             \
-        return runUnderApplication<Suite>(argc, argv);                                             \
+        return RunUnderApplication<Suite>(argc, argv);                                             \
     }

@@ -5,10 +5,7 @@
 // containers are passed over. Qt sends accessibility events only through a
 // platform's screen-reader bridge, which the offscreen platform lacks: the
 // events are checked on the real program through AT-SPI (tests/app).
-#include "Dialogs.h"
-#include "SpinEdit.h"
-#include "UiTestSupport.h"
-#include "Unit1.h"
+#include "MainWindowFixture.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -16,21 +13,14 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
-#include <memory>
-
-namespace {
-
-const std::filesystem::path kTable = UI_TEST_DATA "/exp.ini";
-
-} // namespace
-
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public MainWindowFixture {
     Q_OBJECT
 
-  private slots:
-    void init();
-    void cleanup();
+  public:
+    // Only the main window's own controls are read here.
+    AccessibilityTest() : MainWindowFixture(Description::None) {}
 
+  private slots:
     void everyInputAndOutputIsNamed_data();
     void everyInputAndOutputIsNamed();
     void levelFieldsTellTheirRange_data();
@@ -41,32 +31,10 @@ class AccessibilityTest : public QObject {
     void containersAreNotReadAsControls();
 
   private:
-    template <class Widget> Widget *child(const char *name) const {
-        return namedChild<Widget>(*m_form1, name);
+    QAccessibleInterface *Accessible(const char *name) const {
+        return QAccessible::queryAccessibleInterface(Child<QWidget>(name));
     }
-    QAccessibleInterface *accessible(const char *name) const {
-        return QAccessible::queryAccessibleInterface(child<QWidget>(name));
-    }
-
-    std::unique_ptr<TForm1> m_form1;
-    std::unique_ptr<dialogs::Recorder> m_dialogs;
-    ModalWatchdog m_watchdog;
 };
-
-void AccessibilityTest::init() {
-    m_dialogs = std::make_unique<dialogs::Recorder>();
-    m_form1 = std::make_unique<TForm1>(kTable);
-    m_form1->show();
-    m_form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form1.get()));
-    clickInto(child<SpinEdit>("pet_level"));
-    QTRY_VERIFY(child<SpinEdit>("pet_level")->hasFocus());
-}
-
-void AccessibilityTest::cleanup() {
-    m_form1.reset();
-    m_dialogs.reset();
-}
 
 void AccessibilityTest::everyInputAndOutputIsNamed_data() {
     QTest::addColumn<QString>("control");
@@ -113,7 +81,7 @@ void AccessibilityTest::everyInputAndOutputIsNamed() {
     QFETCH(int, role);
     QFETCH(QString, name);
     QFETCH(QString, label);
-    QAccessibleInterface *field = accessible(qPrintable(control));
+    QAccessibleInterface *field = Accessible(qPrintable(control));
     QVERIFY(field);
     QCOMPARE(int(field->role()), role);
     QCOMPARE(field->text(QAccessible::Name), name);
@@ -129,8 +97,8 @@ void AccessibilityTest::everyInputAndOutputIsNamed() {
     // Its own label comes first, before the group box around it; a screen
     // reader takes the first.
     QVERIFY(!labels.isEmpty());
-    QCOMPARE(labels.front().first->object(), child<QLabel>(qPrintable(label)));
-    QCOMPARE(child<QLabel>(qPrintable(label))->buddy(), child<QWidget>(qPrintable(control)));
+    QCOMPARE(labels.front().first->object(), Child<QLabel>(qPrintable(label)));
+    QCOMPARE(Child<QLabel>(qPrintable(label))->buddy(), Child<QWidget>(qPrintable(control)));
 }
 
 void AccessibilityTest::levelFieldsTellTheirRange_data() {
@@ -146,7 +114,7 @@ void AccessibilityTest::levelFieldsTellTheirRange() {
     QFETCH(QString, field);
     QFETCH(int, minimum);
     QFETCH(int, value);
-    QAccessibleValueInterface *range = accessible(qPrintable(field))->valueInterface();
+    QAccessibleValueInterface *range = Accessible(qPrintable(field))->valueInterface();
     QVERIFY(range);
     QCOMPARE(range->minimumValue().toInt(), minimum);
     QCOMPARE(range->maximumValue().toInt(), 150);
@@ -166,21 +134,21 @@ void AccessibilityTest::levelFieldValueIsTheNumberInIt_data() {
 void AccessibilityTest::levelFieldValueIsTheNumberInIt() {
     QFETCH(QString, typed);
     QFETCH(QVariant, value);
-    typeOver(typed);
-    QAccessibleInterface *field = accessible("pet_level");
+    TypeOver(typed);
+    QAccessibleInterface *field = Accessible("pet_level");
     QCOMPARE(field->valueInterface()->currentValue(), value);
     QCOMPARE(field->text(QAccessible::Value), typed);
 }
 
 void AccessibilityTest::skillListReadsItsItem() {
-    auto *skill = child<QComboBox>("skill");
+    auto *skill = Child<QComboBox>("skill");
     skill->setCurrentIndex(3);
-    QAccessibleTextInterface *text = accessible("skill")->textInterface();
+    QAccessibleTextInterface *text = Accessible("skill")->textInterface();
     QVERIFY(text);
     QCOMPARE(text->text(0, text->characterCount()), "3 (+15%)");
-    QCOMPARE(accessible("skill")->text(QAccessible::Value), "3 (+15%)");
+    QCOMPARE(Accessible("skill")->text(QAccessible::Value), "3 (+15%)");
     // Its open list is named after it.
-    QAccessibleInterface *list = accessible("skill")->child(0);
+    QAccessibleInterface *list = Accessible("skill")->child(0);
     QVERIFY(list);
     QCOMPARE(list->role(), QAccessible::List);
     QCOMPARE(list->text(QAccessible::Name), "Разведение Существ");
@@ -189,14 +157,14 @@ void AccessibilityTest::skillListReadsItsItem() {
 void AccessibilityTest::containersAreNotReadAsControls() {
     // The panel under the menu and the tab controls' page stacks only hold
     // controls; the group boxes keep their titles.
-    QCOMPARE(accessible("Panel1")->role(), QAccessible::Client);
+    QCOMPARE(Accessible("Panel1")->role(), QAccessible::Client);
     for (const char *tabs : {"PageControl1", "PageControl2"}) {
-        auto *stack = child<QTabWidget>(tabs)->findChild<QStackedWidget *>();
+        auto *stack = Child<QTabWidget>(tabs)->findChild<QStackedWidget *>();
         QVERIFY(stack);
         QCOMPARE(QAccessible::queryAccessibleInterface(stack)->role(), QAccessible::Client);
     }
-    QCOMPARE(accessible("GroupBox2")->role(), QAccessible::Grouping);
-    QCOMPARE(accessible("GroupBox2")->text(QAccessible::Name), "Уровни");
+    QCOMPARE(Accessible("GroupBox2")->role(), QAccessible::Grouping);
+    QCOMPARE(Accessible("GroupBox2")->text(QAccessible::Name), "Уровни");
 }
 
 UI_TEST_MAIN(AccessibilityTest)

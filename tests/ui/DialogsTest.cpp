@@ -37,13 +37,13 @@ class DialogsTest : public QObject {
   private:
     // Runs `show`, which must open a message box; `look` sees the box, then
     // `key` dismisses it. Fails when no box was open.
-    void answer(const std::function<void()> &show, const std::function<void(QMessageBox &)> &look,
+    void Answer(const std::function<void()> &show, const std::function<void(QMessageBox &)> &look,
                 Qt::Key key);
 
     ModalWatchdog m_watchdog;
 };
 
-void DialogsTest::answer(const std::function<void()> &show,
+void DialogsTest::Answer(const std::function<void()> &show,
                          const std::function<void(QMessageBox &)> &look, Qt::Key key) {
     bool seen = false;
     QTimer answerer;
@@ -74,9 +74,9 @@ void DialogsTest::messageIsPlainCentredAndDismissed() {
     corner.setGeometry(QRect(0, 0, 200, 100));
     corner.show();
     QVERIFY(QTest::qWaitForWindowExposed(&corner));
-    answer([&] { dialogs::ShowMessage(&corner, "Введите пожалуйста число"); },
+    Answer([&] { gui::dialogs::ShowMessage(&corner, "Введите пожалуйста число"); },
            [](QMessageBox &box) {
-               QCOMPARE(box.windowTitle(), dialogs::kApplicationTitle);
+               QCOMPARE(box.windowTitle(), gui::dialogs::kApplicationTitle);
                QCOMPARE(box.text(), "Введите пожалуйста число");
                QCOMPARE(box.icon(), QMessageBox::NoIcon);
                QCOMPARE(box.buttons().size(), 1);
@@ -92,9 +92,9 @@ void DialogsTest::messageIsPlainCentredAndDismissed() {
 }
 
 void DialogsTest::errorBoxAddsTheFullStop() {
-    answer([] { dialogs::ShowError(nullptr, "'abc' is not a valid floating point value"); },
+    Answer([] { gui::dialogs::ShowError(nullptr, "'abc' is not a valid floating point value"); },
            [](QMessageBox &box) {
-               QCOMPARE(box.windowTitle(), dialogs::kApplicationTitle);
+               QCOMPARE(box.windowTitle(), gui::dialogs::kApplicationTitle);
                QCOMPARE(box.text(), "'abc' is not a valid floating point value.");
                QCOMPARE(box.icon(), QMessageBox::Critical);
                QCOMPARE(box.buttons().size(), 1);
@@ -122,7 +122,7 @@ void DialogsTest::fullStopUnlessTheMessageEndsInOne_data() {
 void DialogsTest::fullStopUnlessTheMessageEndsInOne() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    QCOMPARE(QString::fromStdString(dialogs::ErrorBoxText(message.toStdString())), shown);
+    QCOMPARE(QString::fromStdString(gui::dialogs::ErrorBoxText(message.toStdString())), shown);
 }
 
 // A text that looks like markup is shown, and read to a screen reader, as it
@@ -149,12 +149,12 @@ void DialogsTest::refusedTextShowsAsTyped() {
     QFETCH(bool, error);
     QFETCH(QString, text);
     QFETCH(QString, shown);
-    answer(
+    Answer(
         [&] {
             if (error)
-                dialogs::ShowError(nullptr, text.toStdString());
+                gui::dialogs::ShowError(nullptr, text.toStdString());
             else
-                dialogs::ShowMessage(nullptr, text);
+                gui::dialogs::ShowMessage(nullptr, text);
         },
         [&](QMessageBox &box) {
             auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
@@ -169,14 +169,14 @@ void DialogsTest::refusedTextShowsAsTyped() {
 }
 
 void DialogsTest::recorderTakesTheDialogsInstead() {
-    dialogs::Recorder recorder;
-    dialogs::ShowMessage(nullptr, "Введите пожалуйста число");
-    dialogs::ShowError(nullptr, "Invalid floating point operation");
+    gui::dialogs::Recorder recorder;
+    gui::dialogs::ShowMessage(nullptr, "Введите пожалуйста число");
+    gui::dialogs::ShowError(nullptr, "Invalid floating point operation");
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    QCOMPARE(recorder.shown().size(), size_t{2});
-    QCOMPARE(recorder.shown()[0].kind, dialogs::ShownDialog::Kind::Message);
-    QCOMPARE(recorder.shown()[1].kind, dialogs::ShownDialog::Kind::Error);
-    QCOMPARE(recorder.shown()[1].text, "Invalid floating point operation.");
+    QCOMPARE(recorder.Shown().size(), size_t{2});
+    QCOMPARE(recorder.Shown()[0].kind, gui::dialogs::ShownDialog::Kind::Message);
+    QCOMPARE(recorder.Shown()[1].kind, gui::dialogs::ShownDialog::Kind::Error);
+    QCOMPARE(recorder.Shown()[1].text, "Invalid floating point operation.");
 }
 
 namespace {
@@ -193,18 +193,18 @@ class Throwing : public QObject {
 } // namespace
 
 void DialogsTest::exceptionInAReactionEndsInTheErrorBox() {
-    QVERIFY(qobject_cast<Application *>(QCoreApplication::instance()));
-    dialogs::Recorder recorder;
+    QVERIFY(qobject_cast<gui::Application *>(QCoreApplication::instance()));
+    gui::dialogs::Recorder recorder;
     Throwing receiver;
     QEvent event(QEvent::User);
     QCoreApplication::sendEvent(&receiver, &event);
     QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
     QCoreApplication::processEvents();
 
-    QCOMPARE(recorder.shown().size(), size_t{2});
-    for (const dialogs::ShownDialog &shown : recorder.shown()) {
-        QCOMPARE(shown.kind, dialogs::ShownDialog::Kind::Error);
-        QCOMPARE(shown.caption, dialogs::kApplicationTitle);
+    QCOMPARE(recorder.Shown().size(), size_t{2});
+    for (const gui::dialogs::ShownDialog &shown : recorder.Shown()) {
+        QCOMPARE(shown.kind, gui::dialogs::ShownDialog::Kind::Error);
+        QCOMPARE(shown.caption, gui::dialogs::kApplicationTitle);
         QCOMPARE(shown.text, "Floating point overflow.");
         QCOMPARE(shown.icon, QMessageBox::Critical);
     }

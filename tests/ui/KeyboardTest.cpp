@@ -2,10 +2,8 @@
 // The main window without a mouse: Enter on the button, F10 and Alt for the
 // menu, the focus coming back after the description window, and the window's
 // title-bar buttons.
-#include "Dialogs.h"
+#include "MainWindowFixture.h"
 #include "SpinEdit.h"
-#include "UiTestSupport.h"
-#include "Unit1.h"
 #include "Unit2.h"
 
 #include <QLineEdit>
@@ -14,21 +12,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <memory>
-
-namespace {
-
-const std::filesystem::path kTable = UI_TEST_DATA "/exp.ini";
-
-} // namespace
-
-class KeyboardTest : public QObject {
+class KeyboardTest : public MainWindowFixture {
     Q_OBJECT
 
   private slots:
-    void init();
-    void cleanup();
-
     void keysPressTheFocusedButton_data();
     void keysPressTheFocusedButton();
     void enterInAFieldCalculatesNothing();
@@ -39,44 +26,14 @@ class KeyboardTest : public QObject {
     void fixedWindowOffersNoMaximise();
 
   private:
-    template <class Widget> Widget *child(const char *name) const {
-        return namedChild<Widget>(*m_form1, name);
-    }
-    QString report() const { return child<QPlainTextEdit>("result")->toPlainText(); }
-    void tabTo(QWidget *target);
-    void activateMainWindow();
-
-    std::unique_ptr<TForm1> m_form1;
-    TForm2 *m_form2 = nullptr;
-    std::unique_ptr<dialogs::Recorder> m_dialogs;
-    ModalWatchdog m_watchdog;
+    QString Report() const { return Child<QPlainTextEdit>("result")->toPlainText(); }
+    void TabTo(QWidget *target);
 };
 
-void KeyboardTest::init() {
-    m_dialogs = std::make_unique<dialogs::Recorder>();
-    m_form1 = std::make_unique<TForm1>(kTable);
-    m_form2 = new TForm2(m_form1.get());
-    m_form1->SetDescriptionWindow(m_form2);
-    m_form1->show();
-    activateMainWindow();
-    clickInto(child<SpinEdit>("pet_level"));
-    QTRY_VERIFY(child<SpinEdit>("pet_level")->hasFocus());
-}
-
-void KeyboardTest::cleanup() {
-    m_form1.reset();
-    m_dialogs.reset();
-}
-
-void KeyboardTest::activateMainWindow() {
-    m_form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form1.get()));
-}
-
 // Tabs forward until `target` has the focus, as a keyboard user does.
-void KeyboardTest::tabTo(QWidget *target) {
+void KeyboardTest::TabTo(QWidget *target) {
     for (int presses = 0; presses < 20 && QApplication::focusWidget() != target; ++presses)
-        pressTab();
+        PressTab();
     QCOMPARE(QApplication::focusWidget(), target);
 }
 
@@ -92,23 +49,23 @@ void KeyboardTest::keysPressTheFocusedButton() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     // 60 a mob every 10 seconds: 21600 an hour.
-    retype(child<QLineEdit>("exp_per_mob"), "60");
-    auto *button = child<QPushButton>("Button1");
-    tabTo(button);
-    QVERIFY(report().isEmpty());
+    Retype(Child<QLineEdit>("exp_per_mob"), "60");
+    auto *button = Child<QPushButton>("Button1");
+    TabTo(button);
+    QVERIFY(Report().isEmpty());
 
     QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
-    QCOMPARE(report().section(u'\n', 0, 0), "В час ваш пет будет получать 21600 опыта");
+    QCOMPARE(Report().section(u'\n', 0, 0), "В час ваш пет будет получать 21600 опыта");
     QCOMPARE(QApplication::focusWidget(), button);
-    QCOMPARE(m_dialogs->shown().size(), size_t{0});
+    QCOMPARE(m_dialogs->Shown().size(), size_t{0});
 }
 
 void KeyboardTest::enterInAFieldCalculatesNothing() {
-    retype(child<QLineEdit>("exp_per_mob"), "60");
+    Retype(Child<QLineEdit>("exp_per_mob"), "60");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
-    QVERIFY(report().isEmpty());
+    QVERIFY(Report().isEmpty());
 }
 
 void KeyboardTest::menuKeysEnterTheMenuBar_data() {
@@ -123,9 +80,9 @@ void KeyboardTest::menuKeysEnterTheMenuBar() {
     QFETCH(bool, menuOpens);
     // A field the user would be warned about on leaving it: entering the menu
     // is not leaving it.
-    typeOver("");
-    auto *bar = child<QMenuBar>("menu");
-    auto *menu = child<QMenu>("N1");
+    TypeOver("");
+    auto *bar = Child<QMenuBar>("menu");
+    auto *menu = Child<QMenu>("N1");
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
 
@@ -137,7 +94,7 @@ void KeyboardTest::menuKeysEnterTheMenuBar() {
         QTest::keyClick(menu, Qt::Key_Return);
         QTRY_VERIFY(!m_form1->isVisible());
     }
-    QCOMPARE(m_dialogs->shown().size(), size_t{0});
+    QCOMPARE(m_dialogs->Shown().size(), size_t{0});
 }
 
 void KeyboardTest::descriptionGivesTheFocusBack_data() {
@@ -150,8 +107,8 @@ void KeyboardTest::descriptionGivesTheFocusBack_data() {
 
 void KeyboardTest::descriptionGivesTheFocusBack() {
     QFETCH(int, menuKey);
-    auto *field = child<SpinEdit>("pet_level_future");
-    clickInto(field);
+    auto *field = Child<gui::SpinEdit>("pet_level_future");
+    ClickInto(field);
     QTRY_COMPARE(QApplication::focusWidget(), field);
 
     bool shown = false;
@@ -163,7 +120,7 @@ void KeyboardTest::descriptionGivesTheFocusBack() {
         QTest::keyClick(m_form2, Qt::Key_Escape);
     });
     closer.start(10);
-    auto *bar = child<QMenuBar>("menu");
+    auto *bar = Child<QMenuBar>("menu");
     if (menuKey) {
         // Each key goes where the keyboard sends it: to an open menu, else to
         // the focus.
@@ -174,12 +131,12 @@ void KeyboardTest::descriptionGivesTheFocusBack() {
         press(Qt::Key(menuKey));
         QTRY_VERIFY(bar->activeAction());
         press(Qt::Key_Right);
-        QTRY_COMPARE(bar->activeAction(), child<QAction>("N6"));
+        QTRY_COMPARE(bar->activeAction(), Child<QAction>("N6"));
         QCOMPARE(QApplication::focusWidget(), bar);
         press(Qt::Key_Return);
     } else {
         QTest::mouseClick(bar, Qt::LeftButton, {},
-                          bar->actionGeometry(child<QAction>("N6")).center());
+                          bar->actionGeometry(Child<QAction>("N6")).center());
     }
     QTRY_VERIFY(shown);
     QVERIFY(!m_form2->isVisible());
@@ -189,9 +146,9 @@ void KeyboardTest::descriptionGivesTheFocusBack() {
     // active window is the focus told to a screen reader.
     QTRY_VERIFY(m_form1->isActiveWindow());
     QTRY_COMPARE(QApplication::focusWidget(), field);
-    pressTab();
-    QCOMPARE(QApplication::focusWidget(), child<QWidget>("skill"));
-    QCOMPARE(m_dialogs->shown().size(), size_t{0});
+    PressTab();
+    QCOMPARE(QApplication::focusWidget(), Child<QWidget>("skill"));
+    QCOMPARE(m_dialogs->Shown().size(), size_t{0});
 }
 
 void KeyboardTest::fixedWindowOffersNoMaximise() {

@@ -2,10 +2,8 @@
 // The main and description windows driven as a user drives them, over the
 // level table in tests/data/ui/exp.ini, where level L begins at
 // 100 * (L - 1)^2 experience (level 10 at 8100, level 20 at 36100).
-#include "Dialogs.h"
+#include "MainWindowFixture.h"
 #include "SpinEdit.h"
-#include "UiTestSupport.h"
-#include "Unit1.h"
 #include "Unit2.h"
 
 #include <QCheckBox>
@@ -22,14 +20,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include <memory>
-
 using levelling::Field;
 
 namespace {
 
 const QString kWarning = QStringLiteral("Введите пожалуйста число");
-const std::filesystem::path kTable = UI_TEST_DATA "/exp.ini";
 
 // The by-levels report of a typical request: pet level 10 to 20, 50
 // experience per hour, skill 4 (+20 %), stabiliser.
@@ -41,13 +36,10 @@ const QStringList kTypicalReport = {
 
 } // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public MainWindowFixture {
     Q_OBJECT
 
   private slots:
-    void init();
-    void cleanup();
-
     void startsFromTheLevelTable_data();
     void startsFromTheLevelTable();
     void windowTakesThePanelsSize();
@@ -74,54 +66,29 @@ class MainWindowTest : public QObject {
     void exitMenuClosesTheWindow();
 
   private:
-    template <class Widget> Widget *child(const char *name) const {
-        return namedChild<Widget>(*m_form1, name);
-    }
-    SpinEdit *spin(const char *name) const { return child<SpinEdit>(name); }
-    QLineEdit *edit(const char *name) const { return child<QLineEdit>(name); }
-    QStringList reportLines() const;
-    void clickButton() { QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton); }
-    void clickTab(const char *tabs, int index);
-    void clickMenuBar(const char *action);
+    gui::SpinEdit *Spin(const char *name) const { return Child<gui::SpinEdit>(name); }
+    QLineEdit *Edit(const char *name) const { return Child<QLineEdit>(name); }
+    QStringList ReportLines() const;
+    void ClickButton() { QTest::mouseClick(Child<QPushButton>("Button1"), Qt::LeftButton); }
+    void ClickTab(const char *tabs, int index);
+    void ClickMenuBar(const char *action);
     void enterTypicalRequest();
-    void expectWarningAndFocusBack(QWidget *field);
-
-    std::unique_ptr<TForm1> m_form1;
-    TForm2 *m_form2 = nullptr;
-    std::unique_ptr<dialogs::Recorder> m_dialogs;
-    ModalWatchdog m_watchdog;
+    void ExpectWarningAndFocusBack(QWidget *field);
 };
 
-void MainWindowTest::init() {
-    m_dialogs = std::make_unique<dialogs::Recorder>();
-    m_form1 = std::make_unique<TForm1>(kTable);
-    m_form2 = new TForm2(m_form1.get());
-    m_form1->SetDescriptionWindow(m_form2);
-    m_form1->show();
-    m_form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form1.get()));
-    clickInto(spin("pet_level"));
-    QTRY_VERIFY(spin("pet_level")->hasFocus());
-}
-
-void MainWindowTest::cleanup() {
-    m_form1.reset();
-    m_dialogs.reset();
-}
-
-QStringList MainWindowTest::reportLines() const {
-    const QString text = child<QPlainTextEdit>("result")->toPlainText();
+QStringList MainWindowTest::ReportLines() const {
+    const QString text = Child<QPlainTextEdit>("result")->toPlainText();
     return text.isEmpty() ? QStringList{} : text.split(u'\n');
 }
 
-void MainWindowTest::clickTab(const char *tabs, int index) {
-    QTabBar *bar = child<QTabWidget>(tabs)->tabBar();
+void MainWindowTest::ClickTab(const char *tabs, int index) {
+    QTabBar *bar = Child<QTabWidget>(tabs)->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-    QCOMPARE(child<QTabWidget>(tabs)->currentIndex(), index);
+    QCOMPARE(Child<QTabWidget>(tabs)->currentIndex(), index);
 }
 
-void MainWindowTest::clickMenuBar(const char *action) {
-    auto *bar = child<QMenuBar>("menu");
+void MainWindowTest::ClickMenuBar(const char *action) {
+    auto *bar = Child<QMenuBar>("menu");
     QAction *item = nullptr;
     for (QAction *candidate : bar->actions())
         if (candidate->objectName() == QLatin1String(action) ||
@@ -134,26 +101,26 @@ void MainWindowTest::clickMenuBar(const char *action) {
 // A typical request up to the button: levels 10 and 20, 50 per hour on
 // the per-hour tab, skill 4 chosen with the keyboard, stabiliser ticked.
 void MainWindowTest::enterTypicalRequest() {
-    retype(spin("pet_level"), "10");
-    pressTab();
-    clickTab("PageControl1", 0);
-    retype(edit("exp_per_hour"), "50");
-    retype(spin("pet_level_future"), "20");
-    pressTab();
-    auto *skill = child<QComboBox>("skill");
+    Retype(Spin("pet_level"), "10");
+    PressTab();
+    ClickTab("PageControl1", 0);
+    Retype(Edit("exp_per_hour"), "50");
+    Retype(Spin("pet_level_future"), "20");
+    PressTab();
+    auto *skill = Child<QComboBox>("skill");
     QVERIFY(skill->hasFocus());
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(skill, Qt::Key_Down);
     QCOMPARE(skill->currentIndex(), 4);
-    QTest::mouseClick(child<QCheckBox>("stab"), Qt::LeftButton);
-    QVERIFY(child<QCheckBox>("stab")->isChecked());
+    QTest::mouseClick(Child<QCheckBox>("stab"), Qt::LeftButton);
+    QVERIFY(Child<QCheckBox>("stab")->isChecked());
 }
 
-void MainWindowTest::expectWarningAndFocusBack(QWidget *field) {
-    QTRY_COMPARE(m_dialogs->shown().size(), size_t{1});
-    const dialogs::ShownDialog &shown = m_dialogs->shown().front();
-    QCOMPARE(shown.kind, dialogs::ShownDialog::Kind::Message);
-    QCOMPARE(shown.caption, dialogs::kApplicationTitle);
+void MainWindowTest::ExpectWarningAndFocusBack(QWidget *field) {
+    QTRY_COMPARE(m_dialogs->Shown().size(), size_t{1});
+    const gui::dialogs::ShownDialog &shown = m_dialogs->Shown().front();
+    QCOMPARE(shown.kind, gui::dialogs::ShownDialog::Kind::Message);
+    QCOMPARE(shown.caption, gui::dialogs::kApplicationTitle);
     QCOMPARE(shown.text, kWarning);
     QCOMPARE(shown.icon, QMessageBox::NoIcon);
     QTRY_COMPARE(QApplication::focusWidget(), field);
@@ -177,28 +144,28 @@ void MainWindowTest::startsFromTheLevelTable() {
     QFETCH(QString, futureExp);
     m_form1.reset();
     m_form1 = std::make_unique<TForm1>(kTable.parent_path() / table.toStdString());
-    QCOMPARE(edit("pet_exp")->text(), petExp);
-    QCOMPARE(edit("pet_exp_future")->text(), futureExp);
-    QCOMPARE(edit("char_level_exp")->text(), "0");
-    QCOMPARE(child<QComboBox>("skill")->currentIndex(), 0);
-    QCOMPARE(reportLines(), QStringList{});
+    QCOMPARE(Edit("pet_exp")->text(), petExp);
+    QCOMPARE(Edit("pet_exp_future")->text(), futureExp);
+    QCOMPARE(Edit("char_level_exp")->text(), "0");
+    QCOMPARE(Child<QComboBox>("skill")->currentIndex(), 0);
+    QCOMPARE(ReportLines(), QStringList{});
 
     // Nothing was calculated yet: no income.
     m_form1->show();
     m_form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form1.get()));
-    clickButton();
-    QCOMPARE(reportLines(), QStringList{"Вы не получаете опыта"});
+    ClickButton();
+    QCOMPARE(ReportLines(), QStringList{"Вы не получаете опыта"});
 }
 
 void MainWindowTest::windowTakesThePanelsSize() {
-    const QSize panel = child<QFrame>("Panel1")->size();
+    const QSize panel = Child<QFrame>("Panel1")->size();
     QCOMPARE(panel, QSize(417, 289));
-    const QSize expected(panel.width(), panel.height() + child<QMenuBar>("menu")->height());
+    const QSize expected(panel.width(), panel.height() + Child<QMenuBar>("menu")->height());
     QCOMPARE(m_form1->size(), expected);
     QCOMPARE(m_form1->minimumSize(), expected);
     QCOMPARE(m_form1->maximumSize(), expected);
-    QCOMPARE(m_form1->windowTitle(), dialogs::kApplicationTitle);
+    QCOMPARE(m_form1->windowTitle(), gui::dialogs::kApplicationTitle);
 }
 
 void MainWindowTest::textsFitTheirControls() {
@@ -230,7 +197,7 @@ void MainWindowTest::textsFitTheirControls() {
         }
     }
     for (const char *tabs : {"PageControl1", "PageControl2"}) {
-        auto *pages = child<QTabWidget>(tabs);
+        auto *pages = Child<QTabWidget>(tabs);
         QVERIFY2(pages->tabBar()->sizeHint().width() <= pages->width(), tabs);
     }
     auto *memo = m_form2->findChild<QPlainTextEdit *>("Memo1");
@@ -268,24 +235,24 @@ void MainWindowTest::thresholdsFollowTyping() {
     m_form1->SetText(Field::pet_level, "3");
     m_form1->SetText(Field::pet_level_future, "5");
     m_form1->SetText(Field::char_level, "3");
-    SpinEdit *typedInto = spin(field.constData());
-    retype(typedInto, QString());
-    QStringList shown{edit(shownIn.constData())->text()};
+    gui::SpinEdit *typedInto = Spin(field.constData());
+    Retype(typedInto, QString());
+    QStringList shown{Edit(shownIn.constData())->text()};
     for (QChar c : typed) {
         QTest::keyClicks(typedInto, QString(c));
-        shown << edit(shownIn.constData())->text();
+        shown << Edit(shownIn.constData())->text();
     }
     QCOMPARE(shown, thresholds);
-    QCOMPARE(m_dialogs->shown().size(), size_t{0});
+    QCOMPARE(m_dialogs->Shown().size(), size_t{0});
 }
 
 void MainWindowTest::changeReactionsRunOnlyOnRealChange() {
-    retype(edit("pet_exp"), "777"); // the pet's exact experience
+    Retype(Edit("pet_exp"), "777"); // the pet's exact experience
     m_form1->SetText(Field::pet_level, "1");
     m_form1->SetValue(Field::pet_level, 0); // clamps to the same "1"
-    QCOMPARE(edit("pet_exp")->text(), "777");
+    QCOMPARE(Edit("pet_exp")->text(), "777");
     m_form1->SetValue(Field::pet_level, 3);
-    QCOMPARE(edit("pet_exp")->text(), "400");
+    QCOMPARE(Edit("pet_exp")->text(), "400");
 }
 
 void MainWindowTest::levelsStayApart_data() {
@@ -332,32 +299,32 @@ void MainWindowTest::levelsStayApart() {
     QFETCH(bool, warned);
     m_form1->SetText(Field::pet_level, "10");
     m_form1->SetText(Field::pet_level_future, "20");
-    SpinEdit *left = spin(field.constData());
-    retype(left, typed);
-    pressTab();
+    gui::SpinEdit *left = Spin(field.constData());
+    Retype(left, typed);
+    PressTab();
 
     if (warned) {
-        expectWarningAndFocusBack(left);
+        ExpectWarningAndFocusBack(left);
     } else {
         QCoreApplication::processEvents(); // the warning would be queued
-        QCOMPARE(m_dialogs->shown().size(), size_t{0});
+        QCOMPARE(m_dialogs->Shown().size(), size_t{0});
         QVERIFY(QApplication::focusWidget() != left);
     }
-    QCOMPARE(spin("pet_level")->text(), current);
-    QCOMPARE(spin("pet_level_future")->text(), desired);
+    QCOMPARE(Spin("pet_level")->text(), current);
+    QCOMPARE(Spin("pet_level_future")->text(), desired);
 }
 
 void MainWindowTest::downArrowToTheCurrentLevelPullsItDown() {
     m_form1->SetText(Field::pet_level, "10");
     m_form1->SetText(Field::pet_level_future, "12");
-    SpinEdit *future = spin("pet_level_future");
+    gui::SpinEdit *future = Spin("pet_level_future");
     for (int i = 0; i < 2; ++i)
-        QTest::mouseClick(future, Qt::LeftButton, {}, spinPoint(future, QStyle::SC_SpinBoxDown));
+        QTest::mouseClick(future, Qt::LeftButton, {}, SpinPoint(future, QStyle::SC_SpinBoxDown));
     QCOMPARE(future->text(), "10");
-    QCOMPARE(spin("pet_level")->text(), "10"); // nothing before leaving
-    pressTab();
-    QCOMPARE(spin("pet_level")->text(), "9");
-    QCOMPARE(edit("pet_exp")->text(), "6400");
+    QCOMPARE(Spin("pet_level")->text(), "10"); // nothing before leaving
+    PressTab();
+    QCOMPARE(Spin("pet_level")->text(), "9");
+    QCOMPARE(Edit("pet_exp")->text(), "6400");
 }
 
 void MainWindowTest::focusReturnDoesNotWarnAgain() {
@@ -365,41 +332,41 @@ void MainWindowTest::focusReturnDoesNotWarnAgain() {
     // focus coming back does not make the other warn in turn.
     m_form1->SetText(Field::pet_level, "");
     m_form1->SetText(Field::pet_level_future, "");
-    clickInto(spin("pet_level_future"));
-    expectWarningAndFocusBack(spin("pet_level"));
+    ClickInto(Spin("pet_level_future"));
+    ExpectWarningAndFocusBack(Spin("pet_level"));
     QCoreApplication::processEvents();
-    QCOMPARE(m_dialogs->shown().size(), size_t{1});
-    QCOMPARE(QApplication::focusWidget(), spin("pet_level"));
+    QCOMPARE(m_dialogs->Shown().size(), size_t{1});
+    QCOMPARE(QApplication::focusWidget(), Spin("pet_level"));
 }
 
 void MainWindowTest::openingTheMenuIsNotLeavingAField() {
-    retype(spin("pet_level"), "");
-    auto *menu = child<QMenu>("N1");
-    clickMenuBar("N1");
+    Retype(Spin("pet_level"), "");
+    auto *menu = Child<QMenu>("N1");
+    ClickMenuBar("N1");
     QTRY_VERIFY(menu->isVisible());
     // A click beside the open menu (which has the mouse) closes it.
-    auto *panel = child<QFrame>("Panel1");
+    auto *panel = Child<QFrame>("Panel1");
     QTest::mouseClick(menu, Qt::LeftButton, {},
                       menu->mapFromGlobal(panel->mapToGlobal(QPoint(412, 200))));
     QTRY_VERIFY(!menu->isVisible());
     m_form1->activateWindow(); // the offscreen platform does not give it back
     QVERIFY(QTest::qWaitForWindowActive(m_form1.get()));
-    QCOMPARE(QApplication::focusWidget(), spin("pet_level"));
+    QCOMPARE(QApplication::focusWidget(), Spin("pet_level"));
     QCoreApplication::processEvents();
-    QCOMPARE(m_dialogs->shown().size(), size_t{0});
+    QCOMPARE(m_dialogs->Shown().size(), size_t{0});
 
-    pressTab(); // really leaving it still warns
-    expectWarningAndFocusBack(spin("pet_level"));
+    PressTab(); // really leaving it still warns
+    ExpectWarningAndFocusBack(Spin("pet_level"));
 }
 
 void MainWindowTest::buttonPressLeavesTheFieldFirst() {
     m_form1->SetText(Field::pet_level, "10");
     m_form1->SetText(Field::pet_level_future, "20");
-    clickTab("PageControl1", 0);
-    retype(edit("exp_per_hour"), "50");
-    retype(spin("pet_level_future"), "5");
-    clickButton();
-    QCOMPARE(reportLines(), (QStringList{
+    ClickTab("PageControl1", 0);
+    Retype(Edit("exp_per_hour"), "50");
+    Retype(Spin("pet_level_future"), "5");
+    ClickButton();
+    QCOMPARE(ReportLines(), (QStringList{
                                 "В час ваш пет будет получать 50 опыта",
                                 "Он прокачается с 4 до 5 примерно за 14 часов", // 700 / 50
                                 "Ваш персонаж получит 700 опыта и станет 3 лвлом",
@@ -442,41 +409,41 @@ void MainWindowTest::tabClickLeavesTheFieldFirst() {
     QFETCH(QString, petLevel);
     m_form1->SetText(Field::pet_level, "10");
     m_form1->SetText(Field::pet_level_future, "20");
-    auto *pages = child<QTabWidget>(qPrintable(tabs));
+    auto *pages = Child<QTabWidget>(qPrintable(tabs));
     const int before = pages->currentIndex();
     const int other = 1 - before;
-    retype(spin(qPrintable(field)), typed);
+    Retype(Spin(qPrintable(field)), typed);
 
     QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
                       pages->tabBar()->tabRect(other).center());
-    QCOMPARE(spin("pet_level")->text(), petLevel);
+    QCOMPARE(Spin("pet_level")->text(), petLevel);
     if (warned) {
-        expectWarningAndFocusBack(spin(qPrintable(field)));
+        ExpectWarningAndFocusBack(Spin(qPrintable(field)));
         QCOMPARE(pages->currentIndex(), before);
-        QCOMPARE(spin(qPrintable(field))->text(), typed);
+        QCOMPARE(Spin(qPrintable(field))->text(), typed);
     } else {
-        QCOMPARE(m_dialogs->shown().size(), size_t{0});
+        QCOMPARE(m_dialogs->Shown().size(), size_t{0});
         QCOMPARE(pages->currentIndex(), other);
         QCOMPARE(QApplication::focusWidget(), pages->tabBar());
     }
 }
 
 void MainWindowTest::pendingWarningHoldsTheButton() {
-    clickTab("PageControl1", 0);
-    retype(edit("exp_per_hour"), "50");
-    retype(spin("pet_level"), "");
-    clickButton();
-    expectWarningAndFocusBack(spin("pet_level"));
-    QCOMPARE(reportLines(), QStringList{});
+    ClickTab("PageControl1", 0);
+    Retype(Edit("exp_per_hour"), "50");
+    Retype(Spin("pet_level"), "");
+    ClickButton();
+    ExpectWarningAndFocusBack(Spin("pet_level"));
+    QCOMPARE(ReportLines(), QStringList{});
 }
 
 void MainWindowTest::typicalRequestByLevels() {
     enterTypicalRequest();
-    QCOMPARE(edit("pet_exp")->text(), "8100");
-    QCOMPARE(edit("pet_exp_future")->text(), "36100");
-    clickButton();
-    QCOMPARE(reportLines(), kTypicalReport);
-    QCOMPARE(m_dialogs->shown().size(), size_t{0});
+    QCOMPARE(Edit("pet_exp")->text(), "8100");
+    QCOMPARE(Edit("pet_exp_future")->text(), "36100");
+    ClickButton();
+    QCOMPARE(ReportLines(), kTypicalReport);
+    QCOMPARE(m_dialogs->Shown().size(), size_t{0});
 }
 
 void MainWindowTest::reportByTime_data() {
@@ -502,10 +469,10 @@ void MainWindowTest::reportByTime() {
     QFETCH(QString, hours);
     QFETCH(QStringList, report);
     enterTypicalRequest();
-    clickTab("PageControl2", 1);
-    retype(edit("hours_of_farm"), hours);
-    clickButton();
-    QCOMPARE(reportLines(), report);
+    ClickTab("PageControl2", 1);
+    Retype(Edit("hours_of_farm"), hours);
+    ClickButton();
+    QCOMPARE(ReportLines(), report);
 }
 
 void MainWindowTest::failedCalculationShowsErrorBox_data() {
@@ -539,24 +506,24 @@ void MainWindowTest::failedCalculationShowsErrorBox() {
     QFETCH(QStringList, report);
     QFETCH(QString, perHourAfter);
     enterTypicalRequest();
-    clickButton();
-    QCOMPARE(reportLines(), kTypicalReport);
+    ClickButton();
+    QCOMPARE(ReportLines(), kTypicalReport);
 
-    retype(edit("exp_per_hour"), perHour);
-    retype(edit("pet_exp"), petExp);
-    clickTab("PageControl2", 1);
-    retype(edit("hours_of_farm"), hours);
-    clickTab("PageControl2", 0);
-    clickButton();
+    Retype(Edit("exp_per_hour"), perHour);
+    Retype(Edit("pet_exp"), petExp);
+    ClickTab("PageControl2", 1);
+    Retype(Edit("hours_of_farm"), hours);
+    ClickTab("PageControl2", 0);
+    ClickButton();
 
-    QCOMPARE(m_dialogs->shown().size(), size_t{1});
-    const dialogs::ShownDialog &shown = m_dialogs->shown().front();
-    QCOMPARE(shown.kind, dialogs::ShownDialog::Kind::Error);
-    QCOMPARE(shown.caption, dialogs::kApplicationTitle);
+    QCOMPARE(m_dialogs->Shown().size(), size_t{1});
+    const gui::dialogs::ShownDialog &shown = m_dialogs->Shown().front();
+    QCOMPARE(shown.kind, gui::dialogs::ShownDialog::Kind::Error);
+    QCOMPARE(shown.caption, gui::dialogs::kApplicationTitle);
     QCOMPARE(shown.text, error);
     QCOMPARE(shown.icon, QMessageBox::Critical);
-    QCOMPARE(reportLines(), report);
-    QCOMPARE(edit("exp_per_hour")->text(), perHourAfter);
+    QCOMPARE(ReportLines(), report);
+    QCOMPARE(Edit("exp_per_hour")->text(), perHourAfter);
     QVERIFY(m_form1->isVisible());
 }
 
@@ -564,23 +531,23 @@ void MainWindowTest::failedCalculationShowsErrorBox() {
 void MainWindowTest::decimalSeparatorComesFromTheSystem() {
     const QString separator = QLocale::system().decimalPoint();
     enterTypicalRequest();
-    clickButton();
-    QCOMPARE(reportLines().value(1),
+    ClickButton();
+    QCOMPARE(ReportLines().value(1),
              "Он прокачается с 10 до 20 примерно за 2" + separator + "3E2 часов");
 
-    clickTab("PageControl2", 1);
-    retype(edit("hours_of_farm"), "2" + separator + "5");
-    clickButton();
-    QCOMPARE(reportLines().value(1), "Ваш пет получит 300 опыта"); // 2.5 h at 120 an hour
+    ClickTab("PageControl2", 1);
+    Retype(Edit("hours_of_farm"), "2" + separator + "5");
+    ClickButton();
+    QCOMPARE(ReportLines().value(1), "Ваш пет получит 300 опыта"); // 2.5 h at 120 an hour
 
-    retype(spin("pet_level"), "1" + separator);
-    QCOMPARE(spin("pet_level")->text(), "1" + separator);
+    Retype(Spin("pet_level"), "1" + separator);
+    QCOMPARE(Spin("pet_level")->text(), "1" + separator);
 }
 
 void MainWindowTest::descriptionShowsTheSameNoteEachTime() {
     // A field the user would be warned about when leaving it: the modal
     // window taking the focus is not leaving it.
-    retype(spin("pet_level"), "");
+    Retype(Spin("pet_level"), "");
 
     QStringList notes;
     for (int opening = 0; opening < 2; ++opening) {
@@ -593,7 +560,7 @@ void MainWindowTest::descriptionShowsTheSameNoteEachTime() {
             m_form2->close();
         });
         closer.start(10);
-        clickMenuBar("N6");
+        ClickMenuBar("N6");
         QCOMPARE(notes.size(), opening + 1); // it was shown modally, and returned when closed
         QVERIFY(!m_form2->isVisible());
         m_form1->activateWindow();
@@ -601,19 +568,19 @@ void MainWindowTest::descriptionShowsTheSameNoteEachTime() {
     }
     QVERIFY(notes[0].startsWith("  Спасибо, что пользуетесь моей софтиной.\n"));
     QCOMPARE(notes[1], notes[0]);
-    QCOMPARE(m_dialogs->shown().size(), size_t{0});
+    QCOMPARE(m_dialogs->Shown().size(), size_t{0});
 }
 
 void MainWindowTest::exitMenuClosesTheWindow() {
-    auto *menu = child<QMenu>("N1");
-    clickMenuBar("N1");
+    auto *menu = Child<QMenu>("N1");
+    ClickMenuBar("N1");
     QTRY_VERIFY(menu->isVisible());
     QAction *exit = menu->actions().value(0);
     QVERIFY(exit);
     QCOMPARE(exit->objectName(), "N2");
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(exit).center());
     QTRY_VERIFY(!m_form1->isVisible());
-    QCOMPARE(m_dialogs->shown().size(), size_t{0});
+    QCOMPARE(m_dialogs->Shown().size(), size_t{0});
 }
 
 UI_TEST_MAIN(MainWindowTest)

@@ -27,23 +27,23 @@ namespace {
 
 const QString kWarning = QStringLiteral("Введите пожалуйста число");
 
-std::string utf8(const QString &text) {
+std::string Utf8(const QString &text) {
     return text.toStdString();
 }
 
 // The income from the per-mob fields, when both hold numbers: a kill's
 // experience over the seconds it takes (the window has put 10 in place of a
 // number of seconds that is not above 0 by then).
-std::optional<std::int64_t> perMobIncome(const QString &perMob, const QString &seconds) {
-    const auto mob = StrToInt(utf8(perMob));
-    const auto secs = StrToInt(utf8(seconds));
+std::optional<std::int64_t> PerMobIncome(const QString &perMob, const QString &seconds) {
+    const auto mob = StrToInt(Utf8(perMob));
+    const auto secs = StrToInt(Utf8(seconds));
     if (!mob.ok() || !secs.ok() || secs.value() <= 0)
         return std::nullopt;
     return std::int64_t{mob.value()} * 3600 / secs.value();
 }
 
 // A floating-point step that left the extended range, as the report names it.
-std::optional<std::string> rangeError(Extended value) {
+std::optional<std::string> RangeError(Extended value) {
     if (std::isinf(value))
         return std::string(levelling::kOverflow);
     if (std::isnan(value))
@@ -52,16 +52,16 @@ std::optional<std::string> rangeError(Extended value) {
 }
 
 // round(hours × rate) in whole experience, or the error that stops the report.
-Result<std::int64_t> gain(Extended hours, std::int64_t rate) {
+Result<std::int64_t> Gain(Extended hours, std::int64_t rate) {
     const Extended product = hours * static_cast<Extended>(rate);
-    if (const auto error = rangeError(product))
+    if (const auto error = RangeError(product))
         return Result<std::int64_t>::failure(*error);
     return levelling::RoundHalfEven(product);
 }
 
 // Sums beyond 64 bits only ever meet the table's 32-bit thresholds, so the
 // end of the range stands in for them.
-std::int64_t clampedSum(std::int64_t a, std::int64_t b) {
+std::int64_t ClampedSum(std::int64_t a, std::int64_t b) {
     std::int64_t sum = 0;
     if (__builtin_add_overflow(a, b, &sum))
         return b > 0 ? std::numeric_limits<std::int64_t>::max()
@@ -69,7 +69,7 @@ std::int64_t clampedSum(std::int64_t a, std::int64_t b) {
     return sum;
 }
 
-std::vector<std::string> gainFigures(std::int64_t gained, int level, int shownLevel) {
+std::vector<std::string> GainFigures(std::int64_t gained, int level, int shownLevel) {
     if (level == shownLevel)
         return {IntToStr(gained)};
     return {IntToStr(gained), IntToStr(level)};
@@ -77,7 +77,7 @@ std::vector<std::string> gainFigures(std::int64_t gained, int level, int shownLe
 
 } // namespace
 
-QString printable(const QString &text) {
+QString Printable(const QString &text) {
     QString out;
     for (QChar c : text) {
         if (c.isPrint() && c != u'\\')
@@ -88,15 +88,17 @@ QString printable(const QString &text) {
     return u'"' + out + u'"';
 }
 
-PressView viewOf(const TForm1 &form) {
+PressView ViewOf(const TForm1 &form) {
     auto text = [&form](const char *name) {
-        if (auto *spin = form.findChild<SpinEdit *>(QString::fromLatin1(name)))
+        if (auto *spin = form.findChild<gui::SpinEdit *>(QString::fromLatin1(name)))
             return spin->text();
-        return namedChild<QLineEdit>(form, name)->text();
+        return NamedChild<QLineEdit>(form, name)->text();
     };
-    auto value = [&form](const char *name) { return namedChild<SpinEdit>(form, name)->value(); };
+    auto value = [&form](const char *name) {
+        return NamedChild<gui::SpinEdit>(form, name)->value();
+    };
     auto tab = [&form](const char *name) {
-        return namedChild<QTabWidget>(form, name)->currentIndex();
+        return NamedChild<QTabWidget>(form, name)->currentIndex();
     };
     return {text("pet_level"),
             text("pet_exp"),
@@ -111,56 +113,56 @@ PressView viewOf(const TForm1 &form) {
             value("pet_level"),
             value("pet_level_future"),
             value("char_level"),
-            namedChild<QComboBox>(form, "skill")->currentIndex(),
-            namedChild<QCheckBox>(form, "cook")->isChecked(),
-            namedChild<QCheckBox>(form, "stab")->isChecked(),
+            NamedChild<QComboBox>(form, "skill")->currentIndex(),
+            NamedChild<QCheckBox>(form, "cook")->isChecked(),
+            NamedChild<QCheckBox>(form, "stab")->isChecked(),
             tab("PageControl1"),
             tab("PageControl2")};
 }
 
 IncomeWitness::IncomeWitness(TForm1 &form) : m_form(form) {
-    connect(namedChild<QLineEdit>(form, "exp_per_hour"), &QLineEdit::textChanged, this,
-            &IncomeWitness::perHourTyped);
-    connect(namedChild<QLineEdit>(form, "exp_per_mob"), &QLineEdit::textChanged, this,
-            &IncomeWitness::perMobTyped);
+    connect(NamedChild<QLineEdit>(form, "exp_per_hour"), &QLineEdit::textChanged, this,
+            &IncomeWitness::PerHourTyped);
+    connect(NamedChild<QLineEdit>(form, "exp_per_mob"), &QLineEdit::textChanged, this,
+            &IncomeWitness::PerMobTyped);
 }
 
-void IncomeWitness::perHourTyped() {
-    const auto perHour = StrToInt(utf8(namedChild<QLineEdit>(m_form, "exp_per_hour")->text()));
+void IncomeWitness::PerHourTyped() {
+    const auto perHour = StrToInt(Utf8(NamedChild<QLineEdit>(m_form, "exp_per_hour")->text()));
     if (perHour.ok())
         m_base = perHour.value();
 }
 
-void IncomeWitness::perMobTyped() {
-    if (const auto income = perMobIncome(namedChild<QLineEdit>(m_form, "exp_per_mob")->text(),
-                                         namedChild<QLineEdit>(m_form, "seconds_per_mob")->text()))
+void IncomeWitness::PerMobTyped() {
+    if (const auto income = PerMobIncome(NamedChild<QLineEdit>(m_form, "exp_per_mob")->text(),
+                                         NamedChild<QLineEdit>(m_form, "seconds_per_mob")->text()))
         m_base = *income;
 }
 
-std::int64_t IncomeWitness::atPress(const PressView &view) {
+std::int64_t IncomeWitness::AtPress(const PressView &view) {
     if (view.incomeTab == 0) {
-        if (const auto perHour = StrToInt(utf8(view.perHour)); perHour.ok())
+        if (const auto perHour = StrToInt(Utf8(view.perHour)); perHour.ok())
             m_base = perHour.value();
-    } else if (const auto income = perMobIncome(view.perMob, view.seconds)) {
+    } else if (const auto income = PerMobIncome(view.perMob, view.seconds)) {
         m_base = *income;
     }
     return m_base;
 }
 
-ExpectedPress expectPress(const PressView &view, std::int64_t base,
+ExpectedPress ExpectPress(const PressView &view, std::int64_t base,
                           const levelling::LevelTable &table, char32_t separator) {
     ExpectedPress out;
     auto fail = [&out](const std::string &message) {
-        out.error = QString::fromStdString(dialogs::ErrorBoxText(message));
+        out.error = QString::fromStdString(gui::dialogs::ErrorBoxText(message));
         return out;
     };
     const levelling::Rates rates = levelling::ComputeRates(base, view.skill, view.stab, view.cook);
 
     // The hours field is read first, whichever question is asked.
-    const auto hours = StrToFloat(utf8(view.hours), separator);
+    const auto hours = StrToFloat(Utf8(view.hours), separator);
     if (!hours.ok())
         return fail(hours.error());
-    const auto petGainOverHours = gain(hours.value(), rates.pet_rate);
+    const auto petGainOverHours = Gain(hours.value(), rates.pet_rate);
     if (!petGainOverHours.ok())
         return fail(petGainOverHours.error());
 
@@ -173,14 +175,14 @@ ExpectedPress expectPress(const PressView &view, std::int64_t base,
     Extended t = 0.0L;
     if (view.questionTab == 0) {
         out.lines.push_back({LineKind::Rate, {IntToStr(rates.pet_rate)}});
-        const auto desired = StrToFloat(utf8(view.desiredExp), separator);
+        const auto desired = StrToFloat(Utf8(view.desiredExp), separator);
         if (!desired.ok())
             return fail(desired.error());
-        const auto current = StrToFloat(utf8(view.petExp), separator);
+        const auto current = StrToFloat(Utf8(view.petExp), separator);
         if (!current.ok())
             return fail(current.error());
         const Extended difference = desired.value() - current.value();
-        if (const auto error = rangeError(difference))
+        if (const auto error = RangeError(difference))
             return fail(*error);
         t = difference / static_cast<Extended>(rates.pet_rate);
         out.lines.push_back({LineKind::Hours,
@@ -189,40 +191,40 @@ ExpectedPress expectPress(const PressView &view, std::int64_t base,
     } else {
         out.lines.push_back({LineKind::ByTimeHeader, {}});
         t = hours.value();
-        const auto petExp = StrToInt(utf8(view.petExp));
+        const auto petExp = StrToInt(Utf8(view.petExp));
         if (!petExp.ok())
             return fail(petExp.error());
-        const int level = table.LevelByExp(clampedSum(petGainOverHours.value(), petExp.value()));
+        const int level = table.LevelByExp(ClampedSum(petGainOverHours.value(), petExp.value()));
         out.lines.push_back(
-            {LineKind::PetGain, gainFigures(petGainOverHours.value(), level, view.petLevelValue)});
+            {LineKind::PetGain, GainFigures(petGainOverHours.value(), level, view.petLevelValue)});
     }
 
-    const auto charExp = StrToInt(utf8(view.charExp));
+    const auto charExp = StrToInt(Utf8(view.charExp));
     if (!charExp.ok())
         return fail(charExp.error());
-    const auto charGain = gain(t, rates.char_rate);
+    const auto charGain = Gain(t, rates.char_rate);
     if (!charGain.ok())
         return fail(charGain.error());
-    const int level = table.LevelByExp(clampedSum(charExp.value(), charGain.value()));
+    const int level = table.LevelByExp(ClampedSum(charExp.value(), charGain.value()));
     out.lines.push_back(
-        {LineKind::CharGain, gainFigures(charGain.value(), level, view.charLevelValue)});
+        {LineKind::CharGain, GainFigures(charGain.value(), level, view.charLevelValue)});
     return out;
 }
 
-std::vector<std::string> figuresOf(const QString &line) {
+std::vector<std::string> FiguresOf(const QString &line) {
     std::vector<std::string> figures;
     for (const QString &word : line.split(u' '))
         if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); }))
-            figures.push_back(utf8(word));
+            figures.push_back(Utf8(word));
     return figures;
 }
 
-QString ReportWording::fault(const QStringList &lines, const std::vector<ExpectedLine> &expected) {
+QString ReportWording::Fault(const QStringList &lines, const std::vector<ExpectedLine> &expected) {
     if (static_cast<std::size_t>(lines.size()) != expected.size())
         return QStringLiteral("%1 lines where %2 were due").arg(lines.size()).arg(expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const QString &line = lines[static_cast<qsizetype>(i)];
-        const std::vector<std::string> figures = figuresOf(line);
+        const std::vector<std::string> figures = FiguresOf(line);
         if (figures != expected[i].figures) {
             QStringList due;
             for (const std::string &figure : expected[i].figures)
@@ -233,7 +235,7 @@ QString ReportWording::fault(const QStringList &lines, const std::vector<Expecte
         }
         QString words;
         for (const QString &word : line.split(u' '))
-            words += (figuresOf(word).empty() ? word : QStringLiteral("#")) + u' ';
+            words += (FiguresOf(word).empty() ? word : QStringLiteral("#")) + u' ';
         const Wording wording{expected[i].kind, figures.size(), words};
         bool known = false;
         for (const Wording &seen : m_seen) {
@@ -252,23 +254,23 @@ QString ReportWording::fault(const QStringList &lines, const std::vector<Expecte
     return {};
 }
 
-MonkeyChecks::MonkeyChecks(const dialogs::Recorder &dialogs, const std::filesystem::path &table,
-                           char32_t separator)
+MonkeyChecks::MonkeyChecks(const gui::dialogs::Recorder &dialogs,
+                           const std::filesystem::path &table, char32_t separator)
     : m_dialogs(dialogs), m_table(levelling::LoadLevelTable(table)), m_separator(separator) {}
 
-void MonkeyChecks::afterGesture(const Gesture &gesture, const TForm1 &form) {
+void MonkeyChecks::AfterGesture(const Gesture &gesture, const TForm1 &form) {
     QVERIFY(!QApplication::activeModalWidget());
 
-    const auto &shown = m_dialogs.shown();
-    auto countFrom = [&shown](std::size_t first, dialogs::ShownDialog::Kind kind) {
+    const auto &shown = m_dialogs.Shown();
+    auto countFrom = [&shown](std::size_t first, gui::dialogs::ShownDialog::Kind kind) {
         std::size_t count = 0;
         for (std::size_t i = first; i < shown.size(); ++i)
             count += shown[i].kind == kind;
         return count;
     };
-    using Kind = dialogs::ShownDialog::Kind;
+    using Kind = gui::dialogs::ShownDialog::Kind;
     for (std::size_t i = gesture.firstDialog; i < shown.size(); ++i) {
-        QCOMPARE(shown[i].caption, dialogs::kApplicationTitle);
+        QCOMPARE(shown[i].caption, gui::dialogs::kApplicationTitle);
         if (shown[i].kind == Kind::Message) {
             QCOMPARE(shown[i].text, kWarning);
             QCOMPARE(shown[i].icon, QMessageBox::NoIcon);
@@ -284,7 +286,7 @@ void MonkeyChecks::afterGesture(const Gesture &gesture, const TForm1 &form) {
         if (press.calculated) {
             QVERIFY2(countFrom(press.dialogsAtClick, Kind::Message) == 0,
                      "the button calculated while a level warning was pending");
-            checkPress(press);
+            CheckPress(press);
             if (QTest::currentTestFailed())
                 return;
         } else {
@@ -301,26 +303,26 @@ void MonkeyChecks::afterGesture(const Gesture &gesture, const TForm1 &form) {
              "an error box came from no calculation");
 
     if (messages == 1) {
-        auto *field = qobject_cast<SpinEdit *>(QApplication::focusWidget());
+        auto *field = qobject_cast<gui::SpinEdit *>(QApplication::focusWidget());
         QVERIFY2(field && field->window() == &form, "the focus did not go back to the level field");
-        QVERIFY2(!levelling::IsNumber(utf8(field->text())),
-                 qPrintable(QStringLiteral("warned about ") + printable(field->text())));
+        QVERIFY2(!levelling::IsNumber(Utf8(field->text())),
+                 qPrintable(QStringLiteral("warned about ") + Printable(field->text())));
     }
 
     QVERIFY2(gesture.levelsTogether.isEmpty(), qPrintable(gesture.levelsTogether));
 
-    const std::int32_t desired = namedChild<SpinEdit>(form, "pet_level_future")->value();
+    const std::int32_t desired = NamedChild<gui::SpinEdit>(form, "pet_level_future")->value();
     if (desired >= levelling::kMinLevel && desired <= levelling::kMaxLevel)
-        QCOMPARE(namedChild<QLineEdit>(form, "pet_exp_future")->text(),
+        QCOMPARE(NamedChild<QLineEdit>(form, "pet_exp_future")->text(),
                  QString::fromStdString(IntToStr(m_table.Threshold(desired))));
 }
 
-void MonkeyChecks::checkPress(const Press &press) {
-    const ExpectedPress expected = expectPress(press.view, press.base, m_table, m_separator);
-    const auto &shown = m_dialogs.shown();
+void MonkeyChecks::CheckPress(const Press &press) {
+    const ExpectedPress expected = ExpectPress(press.view, press.base, m_table, m_separator);
+    const auto &shown = m_dialogs.Shown();
     std::vector<QString> errors;
     for (std::size_t i = press.dialogsAtPress; i < press.dialogsAtClick; ++i)
-        if (shown[i].kind == dialogs::ShownDialog::Kind::Error)
+        if (shown[i].kind == gui::dialogs::ShownDialog::Kind::Error)
             errors.push_back(shown[i].text);
     const QString context =
         QStringLiteral("\nincome %1; report:\n%2").arg(press.base).arg(press.reportAfter);
@@ -342,6 +344,6 @@ void MonkeyChecks::checkPress(const Press &press) {
     }
     const QStringList lines =
         press.reportAfter.isEmpty() ? QStringList{} : press.reportAfter.split(u'\n');
-    const QString fault = m_wording.fault(lines, expected.lines);
+    const QString fault = m_wording.Fault(lines, expected.lines);
     QVERIFY2(fault.isEmpty(), qPrintable(fault + context));
 }

@@ -35,7 +35,7 @@ struct PressView {
     int questionTab; // 0 by levels, 1 by time
 };
 
-PressView viewOf(const TForm1 &form);
+PressView ViewOf(const TForm1 &form);
 
 // The income per hour the calculation starts from. It is not always on the
 // screen: each income field takes the income up while the user types a number
@@ -48,11 +48,11 @@ class IncomeWitness : public QObject {
 
     // The income of a press that calculated; the visible tab's income then
     // holds from here on.
-    std::int64_t atPress(const PressView &view);
+    std::int64_t AtPress(const PressView &view);
 
   private:
-    void perHourTyped();
-    void perMobTyped();
+    void PerHourTyped();
+    void PerMobTyped();
 
     TForm1 &m_form;
     std::int64_t m_base = 0; // nothing was given at the start
@@ -74,7 +74,7 @@ struct ExpectedPress {
     std::optional<QString> error;
 };
 
-ExpectedPress expectPress(const PressView &view, std::int64_t base,
+ExpectedPress ExpectPress(const PressView &view, std::int64_t base,
                           const levelling::LevelTable &table, char32_t separator);
 
 // Each kind of line keeps its words from press to press, and no two kinds
@@ -82,7 +82,7 @@ ExpectedPress expectPress(const PressView &view, std::int64_t base,
 class ReportWording {
   public:
     // Why `lines` are not `expected` (figures, count, words), or empty.
-    QString fault(const QStringList &lines, const std::vector<ExpectedLine> &expected);
+    QString Fault(const QStringList &lines, const std::vector<ExpectedLine> &expected);
 
   private:
     struct Wording {
@@ -94,10 +94,10 @@ class ReportWording {
 };
 
 // A text with its control characters shown readably, for traces and failures.
-QString printable(const QString &text);
+QString Printable(const QString &text);
 
 // The figures of a report line: its blank-separated words that hold a digit.
-std::vector<std::string> figuresOf(const QString &line);
+std::vector<std::string> FiguresOf(const QString &line);
 
 // One click of the button, seen when the click's reactions ended.
 struct Press {
@@ -126,7 +126,7 @@ struct Tally {
 
 // What must hold after every key and click:
 // - no window but ours is modal;
-// - each press of the button either calculated exactly what expectPress
+// - each press of the button either calculated exactly what ExpectPress
 //   says (the report, or the error box with the lines written before it), or
 //   was held by a level field's pending warning, which then came instead;
 // - every error box belongs to a calculation, every message is the level
@@ -135,18 +135,18 @@ struct Tally {
 // - the read-only threshold beside the desired level is that level's.
 class MonkeyChecks {
   public:
-    MonkeyChecks(const dialogs::Recorder &dialogs, const std::filesystem::path &table,
+    MonkeyChecks(const gui::dialogs::Recorder &dialogs, const std::filesystem::path &table,
                  char32_t separator);
 
     // Fails the running test on the first rule broken.
-    void afterGesture(const Gesture &gesture, const TForm1 &form);
+    void AfterGesture(const Gesture &gesture, const TForm1 &form);
 
-    Tally &tally() { return m_tally; }
+    Tally &Counts() { return m_tally; }
 
   private:
-    void checkPress(const Press &press);
+    void CheckPress(const Press &press);
 
-    const dialogs::Recorder &m_dialogs;
+    const gui::dialogs::Recorder &m_dialogs;
     levelling::LevelTable m_table;
     char32_t m_separator;
     ReportWording m_wording;

@@ -18,18 +18,20 @@
 #include <random>
 
 class QWidget;
-class SpinEdit;
 class TForm1;
 class TForm2;
+namespace gui {
+class SpinEdit;
+} // namespace gui
 
 // The same numbers on every machine: std distributions are not portable.
 class Rng {
   public:
     explicit Rng(quint64 seed) : m_engine(seed) {}
-    int below(int n) { return static_cast<int>(m_engine() % static_cast<quint64>(n)); }
-    bool chance(int percent) { return below(100) < percent; }
-    template <class List> const auto &pick(const List &list) {
-        return list[static_cast<std::size_t>(below(static_cast<int>(std::size(list))))];
+    int Below(int n) { return static_cast<int>(m_engine() % static_cast<quint64>(n)); }
+    bool Chance(int percent) { return Below(100) < percent; }
+    template <class List> const auto &Pick(const List &list) {
+        return list[static_cast<std::size_t>(Below(static_cast<int>(std::size(list))))];
     }
 
   private:
@@ -39,53 +41,53 @@ class Rng {
 // Drives one pair of windows with one seed, checking after each gesture.
 class Monkey : public QObject {
   public:
-    Monkey(quint64 seed, dialogs::Recorder &dialogs, const std::filesystem::path &table);
+    Monkey(quint64 seed, gui::dialogs::Recorder &dialogs, const std::filesystem::path &table);
     ~Monkey() override;
 
     // Runs `count` actions; stops at the first failure.
-    void run(int count, bool verbose);
+    void Run(int count, bool verbose);
 
     // The actions taken, then what every field, box and the report show.
-    QStringList trace() const;
-    int action() const { return m_action; }
-    const Tally &tally() { return m_checks.tally(); }
+    QStringList Trace() const;
+    int Action() const { return m_action; }
+    const Tally &Counts() { return m_checks.Counts(); }
 
   private:
-    template <class Widget> Widget *child(const char *name) const;
-    SpinEdit *spin(const char *name) const;
+    template <class Widget> Widget *Child(const char *name) const;
+    gui::SpinEdit *Spin(const char *name) const;
 
-    void openWindows();
-    void randomAction();
-    void note(const QString &what) { m_trace << what; }
+    void OpenWindows();
+    void RandomAction();
+    void Note(const QString &what) { m_trace << what; }
 
     // Every key and click goes through here: it runs, the queued reactions
     // (a level field's warning) follow, and the window is checked.
-    template <class F> void gesture(F &&f);
-    void levelFieldLeft();
+    template <class F> void Perform(F &&f);
+    void LevelFieldLeft();
 
-    void key(Qt::Key key, const QString &text = {}, Qt::KeyboardModifiers modifiers = {});
-    void typeText(const QString &text);
-    void click(QWidget *widget, QPoint at = {});
-    void closePopups();
-    void activate();
+    void Key(Qt::Key key, const QString &text = {}, Qt::KeyboardModifiers modifiers = {});
+    void TypeText(const QString &text);
+    void Click(QWidget *widget, QPoint at = {});
+    void ClosePopups();
+    void Activate();
 
-    void typeIntoField();
-    void pasteIntoField();
-    void pressKey();
-    void clickSpinArrow();
-    void switchTab();
-    void chooseSkill();
-    void toggleCheckBox();
-    void clickButton();
-    void clickReport();
-    void openDescription();
-    void openMenu();
+    void TypeIntoField();
+    void PasteIntoField();
+    void PressKey();
+    void ClickSpinArrow();
+    void SwitchTab();
+    void ChooseSkill();
+    void ToggleCheckBox();
+    void ClickButton();
+    void ClickReport();
+    void OpenDescription();
+    void OpenMenu();
 
-    QWidget *randomVisibleField();
-    QList<QWidget *> fields() const;
+    QWidget *RandomVisibleField();
+    QList<QWidget *> Fields() const;
 
     Rng m_rng;
-    dialogs::Recorder &m_dialogs;
+    gui::dialogs::Recorder &m_dialogs;
     std::filesystem::path m_table;
     MonkeyChecks m_checks;
     std::unique_ptr<TForm1> m_form1;

@@ -21,21 +21,19 @@
 
 namespace {
 
-const std::filesystem::path kTable = UI_TEST_DATA "/exp.ini";
-
 // Chosen once and kept: together they reach every outcome.
 constexpr std::array<quint64, 3> kFixedSeeds = {1, 2, 3};
 
 // Keys a widget ignores are normal here; the offscreen platform's notes too.
 QtMessageHandler g_previousHandler = nullptr;
-void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+void QuietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message) {
     if (type == QtWarningMsg && (message.contains(QLatin1String("not accepted by receiving")) ||
                                  message.startsWith(QLatin1String("This plugin does not support"))))
         return;
     g_previousHandler(type, context, message);
 }
 
-int environmentNumber(const char *name, int fallback) {
+int EnvironmentNumber(const char *name, int fallback) {
     bool ok = false;
     const int value = qEnvironmentVariableIntValue(name, &ok);
     return ok && value > 0 ? value : fallback;
@@ -57,14 +55,14 @@ class MonkeyTest : public QObject {
     void sameSeedReplaysTheSameRun();
 
   private:
-    std::unique_ptr<dialogs::Recorder> m_dialogs;
+    std::unique_ptr<gui::dialogs::Recorder> m_dialogs;
     std::unique_ptr<Monkey> m_monkey;
     quint64 m_seed = 0;
     ModalWatchdog m_watchdog;
 };
 
 void MonkeyTest::initTestCase() {
-    g_previousHandler = qInstallMessageHandler(quietHandler);
+    g_previousHandler = qInstallMessageHandler(QuietHandler);
 }
 
 void MonkeyTest::cleanupTestCase() {
@@ -72,18 +70,18 @@ void MonkeyTest::cleanupTestCase() {
 }
 
 void MonkeyTest::init() {
-    m_dialogs = std::make_unique<dialogs::Recorder>();
+    m_dialogs = std::make_unique<gui::dialogs::Recorder>();
 }
 
 // A failure names the seed and the actions that led to it.
 void MonkeyTest::cleanup() {
     if (QTest::currentTestFailed() && m_monkey) {
-        const QStringList trace = m_monkey->trace();
-        qInfo("seed %llu failed at action %d; the last actions:", m_seed, m_monkey->action());
-        for (qsizetype i = std::max<qsizetype>(0, m_monkey->action() - 15);
-             i <= m_monkey->action() && i < trace.size(); ++i)
+        const QStringList trace = m_monkey->Trace();
+        qInfo("seed %llu failed at action %d; the last actions:", m_seed, m_monkey->Action());
+        for (qsizetype i = std::max<qsizetype>(0, m_monkey->Action() - 15);
+             i <= m_monkey->Action() && i < trace.size(); ++i)
             qInfo("  %lld: %s", static_cast<long long>(i), qUtf8Printable(trace[i]));
-        qInfo("  then: %s", qUtf8Printable(trace.mid(m_monkey->action() + 1).join(u'\n')));
+        qInfo("  then: %s", qUtf8Printable(trace.mid(m_monkey->Action() + 1).join(u'\n')));
     }
     m_monkey.reset();
     m_dialogs.reset();
@@ -111,15 +109,15 @@ void MonkeyTest::randomUseKeepsTheWindowSound() {
     QFETCH(quint64, seed);
     QFETCH(bool, fixed);
     m_seed = seed;
-    const int actions = environmentNumber("MONKEY_ACTIONS", 5000);
+    const int actions = EnvironmentNumber("MONKEY_ACTIONS", 5000);
     qInfo("%d actions; replay with MONKEY_SEED=%llu MONKEY_ACTIONS=%d", actions, seed, actions);
     m_monkey = std::make_unique<Monkey>(seed, *m_dialogs, kTable);
-    m_monkey->run(actions, qEnvironmentVariableIsSet("MONKEY_VERBOSE"));
+    m_monkey->Run(actions, qEnvironmentVariableIsSet("MONKEY_VERBOSE"));
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(m_monkey->action(), actions);
+    QCOMPARE(m_monkey->Action(), actions);
 
-    const Tally &tally = m_monkey->tally();
+    const Tally &tally = m_monkey->Counts();
     qInfo("presses: %d reports, %d without income, %d error boxes, %d held by a warning; "
           "%d warnings, %d descriptions, %d restarts",
           tally.reports, tally.noIncome, tally.errorBoxes, tally.heldPresses, tally.warnings,
@@ -145,14 +143,14 @@ void MonkeyTest::sameSeedReplaysTheSameRun() {
     qInfo("replay with MONKEY_SEED=%llu", m_seed);
     QStringList traces[2];
     for (QStringList &trace : traces) {
-        m_dialogs->clear();
+        m_dialogs->Clear();
         m_monkey.reset();
         m_monkey = std::make_unique<Monkey>(m_seed, *m_dialogs, kTable);
-        m_monkey->run(300, false);
+        m_monkey->Run(300, false);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(m_monkey->action(), 300);
-        trace = m_monkey->trace();
+        QCOMPARE(m_monkey->Action(), 300);
+        trace = m_monkey->Trace();
     }
     QCOMPARE(traces[1], traces[0]);
 }

@@ -38,8 +38,8 @@ class SpinEditTest : public QObject {
 
   private:
     std::unique_ptr<QWidget> m_window;
-    SpinEdit *m_first = nullptr;
-    SpinEdit *m_spin = nullptr;
+    gui::SpinEdit *m_first = nullptr;
+    gui::SpinEdit *m_spin = nullptr;
     QLineEdit *m_other = nullptr;
     ModalWatchdog m_watchdog;
 };
@@ -47,10 +47,10 @@ class SpinEditTest : public QObject {
 void SpinEditTest::init() {
     m_window = std::make_unique<QWidget>();
     auto *layout = new QVBoxLayout(m_window.get());
-    m_first = new SpinEdit;
-    m_spin = new SpinEdit;
+    m_first = new gui::SpinEdit;
+    m_spin = new gui::SpinEdit;
     m_other = new QLineEdit;
-    for (SpinEdit *spin : {m_first, m_spin}) {
+    for (gui::SpinEdit *spin : {m_first, m_spin}) {
         spin->setMinValue(1);
         spin->setMaxValue(150);
         spin->setValue(10);
@@ -84,7 +84,7 @@ void SpinEditTest::valueReadsTheTextUnclamped_data() {
 void SpinEditTest::valueReadsTheTextUnclamped() {
     QFETCH(QString, text);
     QFETCH(int, value);
-    m_spin->setText(text);
+    m_spin->SetText(text);
     QCOMPARE(m_spin->value(), value);
     QCOMPARE(m_spin->text(), text);
 }
@@ -107,16 +107,16 @@ void SpinEditTest::setValueClamps() {
 }
 
 void SpinEditTest::textChangedOnlyOnRealChange() {
-    QSignalSpy changed(m_spin, &SpinEdit::textChanged);
-    m_spin->setText("10");
+    QSignalSpy changed(m_spin, &gui::SpinEdit::textChanged);
+    m_spin->SetText("10");
     m_spin->setValue(10);
     m_spin->setValue(10'000); // 150
     m_spin->setValue(151);    // 150 again
     QCOMPARE(changed.count(), 1);
-    m_spin->setText("abc");
+    m_spin->SetText("abc");
     QCOMPARE(changed.count(), 2);
 
-    typeOver("12");
+    TypeOver("12");
     QCOMPARE(m_spin->text(), "12");
     QCOMPARE(changed.count(), 4); // one per keystroke
 }
@@ -155,8 +155,8 @@ void SpinEditTest::typingIsFilteredPerKey() {
     QFETCH(QString, separator);
     QFETCH(QString, typed);
     QFETCH(QString, text);
-    m_spin->setDecimalSeparator(separator);
-    typeOver(QString());
+    m_spin->SetDecimalSeparator(separator);
+    TypeOver(QString());
     QCOMPARE(m_spin->text(), QString());
     QTest::keyClicks(m_spin, typed);
     QCOMPARE(m_spin->text(), text);
@@ -164,7 +164,7 @@ void SpinEditTest::typingIsFilteredPerKey() {
 
 void SpinEditTest::pasteIsTakenAsItIs() {
     QGuiApplication::clipboard()->setText("x9");
-    QSignalSpy changed(m_spin, &SpinEdit::textChanged);
+    QSignalSpy changed(m_spin, &gui::SpinEdit::textChanged);
     QTest::keyClick(m_spin, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(m_spin, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(m_spin->text(), "x9");
@@ -179,7 +179,7 @@ void SpinEditTest::pasteIsTakenAsItIs() {
 void SpinEditTest::enterDoesNotReachTheDialog() {
     QDialog dialog;
     auto *layout = new QVBoxLayout(&dialog);
-    auto *spin = new SpinEdit;
+    auto *spin = new gui::SpinEdit;
     auto *ok = new QPushButton("OK");
     ok->setDefault(true);
     layout->addWidget(spin);
@@ -219,7 +219,7 @@ void SpinEditTest::keysStepByOne() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(QString, text);
-    m_spin->setText(start);
+    m_spin->SetText(start);
     QTest::keyClick(m_spin, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(m_spin->text(), text);
 }
@@ -228,15 +228,15 @@ void SpinEditTest::arrowClickLeavesThePreviousFieldFirst() {
     m_first->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(m_first->hasFocus());
     QString textWhenLeft;
-    connect(m_first, &SpinEdit::exited, this, [&] { textWhenLeft = m_spin->text(); });
+    connect(m_first, &gui::SpinEdit::exited, this, [&] { textWhenLeft = m_spin->text(); });
 
-    QTest::mouseClick(m_spin, Qt::LeftButton, {}, spinPoint(m_spin, QStyle::SC_SpinBoxUp));
+    QTest::mouseClick(m_spin, Qt::LeftButton, {}, SpinPoint(m_spin, QStyle::SC_SpinBoxUp));
     QCOMPARE(textWhenLeft, "10");
     QCOMPARE(m_spin->text(), "11");
     QVERIFY(m_spin->hasFocus());
 
-    QTest::mouseClick(m_spin, Qt::LeftButton, {}, spinPoint(m_spin, QStyle::SC_SpinBoxDown));
-    QTest::mouseClick(m_spin, Qt::LeftButton, {}, spinPoint(m_spin, QStyle::SC_SpinBoxDown));
+    QTest::mouseClick(m_spin, Qt::LeftButton, {}, SpinPoint(m_spin, QStyle::SC_SpinBoxDown));
+    QTest::mouseClick(m_spin, Qt::LeftButton, {}, SpinPoint(m_spin, QStyle::SC_SpinBoxDown));
     QCOMPARE(m_spin->text(), "9");
 }
 
@@ -247,7 +247,7 @@ void SpinEditTest::holdingAnArrowRepeats() {
     QCOMPARE(style->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, m_spin), 400);
     QCOMPARE(style->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, m_spin), 100);
 
-    const QPoint up = spinPoint(m_spin, QStyle::SC_SpinBoxUp);
+    const QPoint up = SpinPoint(m_spin, QStyle::SC_SpinBoxUp);
     QTest::mousePress(m_spin, Qt::LeftButton, {}, up);
     QCOMPARE(m_spin->text(), "11"); // one step on the press
     QTRY_VERIFY(m_spin->value() > 11);
@@ -257,7 +257,7 @@ void SpinEditTest::holdingAnArrowRepeats() {
     // Stopped on release: holding the other field until its first repeat
     // (after the threshold, several of this field's repeats later) leaves
     // this one as it was.
-    const QPoint down = spinPoint(m_first, QStyle::SC_SpinBoxDown);
+    const QPoint down = SpinPoint(m_first, QStyle::SC_SpinBoxDown);
     QTest::mousePress(m_first, Qt::LeftButton, {}, down);
     QTRY_VERIFY(m_first->value() < 9);
     QTest::mouseRelease(m_first, Qt::LeftButton, {}, down);
@@ -285,9 +285,9 @@ void SpinEditTest::leavingRunsExitThenClamps() {
     QFETCH(int, reason);
     QFETCH(bool, exits);
     QFETCH(QString, text);
-    m_spin->setText(start);
+    m_spin->SetText(start);
     QStringList textsWhenLeft;
-    connect(m_spin, &SpinEdit::exited, this, [&] { textsWhenLeft << m_spin->text(); });
+    connect(m_spin, &gui::SpinEdit::exited, this, [&] { textsWhenLeft << m_spin->text(); });
 
     m_other->setFocus(Qt::FocusReason(reason));
     QVERIFY(m_other->hasFocus());

@@ -38,10 +38,8 @@
 
 namespace {
 
-const std::filesystem::path kTable = UI_TEST_DATA "/exp.ini";
-
 // The common dark palette for Qt's styles: light text on grey.
-QPalette darkPalette() {
+QPalette DarkPalette() {
     const QColor window(53, 53, 53), base(42, 42, 42);
     QPalette palette(Qt::white, window, window.lighter(150), window.darker(200), window.darker(150),
                      Qt::white, Qt::white, base, window);
@@ -52,7 +50,7 @@ QPalette darkPalette() {
 }
 
 // WCAG 2: relative luminance of an sRGB colour, and the contrast ratio.
-double luminance(QRgb rgb) {
+double Luminance(QRgb rgb) {
     const auto linear = [](int channel) {
         const double value = channel / 255.0;
         return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
@@ -60,17 +58,17 @@ double luminance(QRgb rgb) {
     return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
 }
 
-double contrast(QRgb one, QRgb other) {
-    const double a = luminance(one), b = luminance(other);
+double Contrast(QRgb one, QRgb other) {
+    const double a = Luminance(one), b = Luminance(other);
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-QString sizeText(QSize size) {
+QString SizeText(QSize size) {
     return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
 }
 
 // The style that draws, under the application's proxies.
-QString plainStyleName() {
+QString PlainStyleName() {
     const QStyle *style = QApplication::style();
     while (const auto *proxy = qobject_cast<const QProxyStyle *>(style))
         style = proxy->baseStyle();
@@ -90,17 +88,17 @@ class StyleFitTest : public QObject {
     void textsFitAndBoxesShow();
 
   private:
-    void checkForms();
-    void checkTextsFit(const QWidget &form);
-    void checkTabCaptions(const QWidget &form);
-    void checkBoxEdges(QWidget &form);
+    void CheckForms();
+    void CheckTextsFit(const QWidget &form);
+    void CheckTabCaptions(const QWidget &form);
+    void CheckBoxEdges(QWidget &form);
 };
 
 void StyleFitTest::underThePlatformTheme() {
     // qt6ct applies its palette and font on the first turn of the event loop.
     QCoreApplication::processEvents();
-    QVERIFY(IsFormStyle(QApplication::style()));
-    checkForms();
+    QVERIFY(gui::IsFormStyle(QApplication::style()));
+    CheckForms();
     if (QTest::currentTestFailed())
         return;
     // The screen's scale the environment was set up to give, so that a
@@ -110,7 +108,7 @@ void StyleFitTest::underThePlatformTheme() {
         QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), scale.toDouble());
     const QString style = qEnvironmentVariable("THEME_STYLE");
     if (!style.isEmpty())
-        QCOMPARE(plainStyleName().toLower(), style.toLower());
+        QCOMPARE(PlainStyleName().toLower(), style.toLower());
     const QString palette = qEnvironmentVariable("THEME_PALETTE");
     if (!palette.isEmpty()) {
         const bool dark = QApplication::palette().color(QPalette::Window).lightness() < 128;
@@ -144,30 +142,30 @@ void StyleFitTest::textsFitAndBoxesShow() {
     QVERIFY(chosen);
     if (underThemeProxy)
         chosen = new QProxyStyle(chosen);
-    QApplication::setStyle(MakeFormStyle(chosen));
-    QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
-    checkForms();
+    QApplication::setStyle(gui::MakeFormStyle(chosen));
+    QApplication::setPalette(dark ? DarkPalette() : QApplication::style()->standardPalette());
+    CheckForms();
 }
 
-void StyleFitTest::checkForms() {
+void StyleFitTest::CheckForms() {
     TForm1 form1(kTable);
     auto *form2 = new TForm2(&form1);
     form1.show();
     form2->show(); // laid out, not modal
     QVERIFY(QTest::qWaitForWindowExposed(&form1));
     QVERIFY(QTest::qWaitForWindowExposed(form2));
-    QVERIFY(IsFormStyle(form1.style()));
+    QVERIFY(gui::IsFormStyle(form1.style()));
 
-    checkTextsFit(form1);
-    checkTextsFit(*form2);
-    checkTabCaptions(form1);
-    checkBoxEdges(form1);
-    auto *memo = namedChild<QPlainTextEdit>(*form2, "Memo1");
+    CheckTextsFit(form1);
+    CheckTextsFit(*form2);
+    CheckTabCaptions(form1);
+    CheckBoxEdges(form1);
+    auto *memo = NamedChild<QPlainTextEdit>(*form2, "Memo1");
     QCOMPARE(memo->document()->lineCount(), memo->document()->blockCount()); // nothing wrapped
     QCOMPARE(memo->verticalScrollBar()->maximum(), 0);
 }
 
-void StyleFitTest::checkTextsFit(const QWidget &form) {
+void StyleFitTest::CheckTextsFit(const QWidget &form) {
     for (const QWidget *control : form.findChildren<QWidget *>()) {
         QSize needed, room = control->size();
         if (const auto *label = qobject_cast<const QLabel *>(control)) {
@@ -187,14 +185,14 @@ void StyleFitTest::checkTextsFit(const QWidget &form) {
             continue;
         }
         QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
-                 qPrintable(control->objectName() + ": needs " + sizeText(needed) + ", has " +
-                            sizeText(room)));
+                 qPrintable(control->objectName() + ": needs " + SizeText(needed) + ", has " +
+                            SizeText(room)));
     }
 }
 
 // Each caption against the room the style leaves it inside its tab, which is
 // what the tab is drawn with; and all tabs within the page control.
-void StyleFitTest::checkTabCaptions(const QWidget &form) {
+void StyleFitTest::CheckTabCaptions(const QWidget &form) {
     for (const QTabWidget *pages : form.findChildren<QTabWidget *>()) {
         const QTabBar *bar = pages->tabBar();
         QVERIFY2(bar->sizeHint().width() <= pages->width(), qPrintable(pages->objectName()));
@@ -220,7 +218,7 @@ void StyleFitTest::checkTabCaptions(const QWidget &form) {
 // image has more pixels than the form's coordinates and an edge may fall a
 // pixel either way of where the scale puts it: each side is then the
 // strongest of the three lines around that place, corners aside.
-void StyleFitTest::checkBoxEdges(QWidget &form) {
+void StyleFitTest::CheckBoxEdges(QWidget &form) {
     const QImage image = form.grab().toImage();
     const qreal scale = image.devicePixelRatio();
     const int slack = qFuzzyCompare(scale, 1.0) ? 0 : 1;
@@ -245,7 +243,7 @@ void StyleFitTest::checkBoxEdges(QWidget &form) {
             for (int along = from; along <= to; ++along)
                 weakest = std::min(
                     weakest,
-                    contrast(vertical ? image.pixel(at, along) : image.pixel(along, at), window));
+                    Contrast(vertical ? image.pixel(at, along) : image.pixel(along, at), window));
             return weakest;
         };
         const auto side = [&](bool vertical, int at, int from, int to) {

@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-namespace accessible {
+namespace gui::accessible {
 namespace {
 
 // The text of a one-line editor, for a plain field and for a spin field's
@@ -94,7 +94,7 @@ class LineText : public QAccessibleTextInterface, public QAccessibleEditableText
     }
 
   protected:
-    void *castText(QAccessible::InterfaceType type) {
+    void *CastText(QAccessible::InterfaceType type) {
         if (type == QAccessible::TextInterface)
             return static_cast<QAccessibleTextInterface *>(this);
         if (type == QAccessible::EditableTextInterface)
@@ -113,7 +113,7 @@ class LineField : public QAccessibleWidget, public LineText {
         : QAccessibleWidget(widget, role), LineText(edit) {}
 
     void *interface_cast(QAccessible::InterfaceType type) override {
-        if (void *text = castText(type))
+        if (void *text = CastText(type))
             return text;
         return QAccessibleWidget::interface_cast(type);
     }
@@ -144,7 +144,7 @@ class TextField : public LineField {
 // say 0 there, but never a level that is not in the field.
 class SpinField : public LineField, public QAccessibleValueInterface {
   public:
-    explicit SpinField(SpinEdit *spin) : LineField(spin, QAccessible::SpinBox, spin->edit()) {}
+    explicit SpinField(SpinEdit *spin) : LineField(spin, QAccessible::SpinBox, spin->Edit()) {}
 
     void *interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ValueInterface)
@@ -153,16 +153,16 @@ class SpinField : public LineField, public QAccessibleValueInterface {
     }
 
     QVariant currentValue() const override {
-        const auto number = spin()->number();
+        const auto number = Spin()->Number();
         return number ? QVariant(*number) : QVariant();
     }
-    void setCurrentValue(const QVariant &value) override { spin()->setValue(value.toLongLong()); }
-    QVariant maximumValue() const override { return spin()->maxValue(); }
-    QVariant minimumValue() const override { return spin()->minValue(); }
-    QVariant minimumStepSize() const override { return spin()->singleStep(); }
+    void setCurrentValue(const QVariant &value) override { Spin()->setValue(value.toLongLong()); }
+    QVariant maximumValue() const override { return Spin()->maxValue(); }
+    QVariant minimumValue() const override { return Spin()->minValue(); }
+    QVariant minimumStepSize() const override { return Spin()->SingleStep(); }
 
   private:
-    SpinEdit *spin() const { return static_cast<SpinEdit *>(object()); }
+    SpinEdit *Spin() const { return static_cast<SpinEdit *>(object()); }
 };
 
 // Qt names a combo box on Linux by its selected item and leaves its purpose
@@ -184,24 +184,24 @@ class NamedComboBox : public QAccessibleWidget, public QAccessibleTextInterface 
 
     QString text(QAccessible::Text type) const override {
         if (type == QAccessible::Value)
-            return comboBox()->currentText();
+            return ComboBox()->currentText();
         return QAccessibleWidget::text(type);
     }
 
     // The drop-down list, as Qt's own combo box interface has it.
     int childCount() const override { return 1; }
     QAccessibleInterface *child(int index) const override {
-        return index == 0 ? QAccessible::queryAccessibleInterface(comboBox()->view()) : nullptr;
+        return index == 0 ? QAccessible::queryAccessibleInterface(ComboBox()->view()) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface *child) const override {
-        return child && child->object() == comboBox()->view() ? 0 : -1;
+        return child && child->object() == ComboBox()->view() ? 0 : -1;
     }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.expandable = true;
-        state.expanded = comboBox()->view()->isVisible();
+        state.expanded = ComboBox()->view()->isVisible();
         return state;
     }
 
@@ -210,7 +210,7 @@ class NamedComboBox : public QAccessibleWidget, public QAccessibleTextInterface 
     }
     void doAction(const QString &action) override {
         if (action == showMenuAction() || action == pressAction())
-            comboBox()->showPopup();
+            ComboBox()->showPopup();
         else
             QAccessibleWidget::doAction(action);
     }
@@ -227,9 +227,9 @@ class NamedComboBox : public QAccessibleWidget, public QAccessibleTextInterface 
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
     QString text(int startOffset, int endOffset) const override {
-        return comboBox()->currentText().mid(startOffset, endOffset - startOffset);
+        return ComboBox()->currentText().mid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override { return int(comboBox()->currentText().size()); }
+    int characterCount() const override { return int(ComboBox()->currentText().size()); }
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint &) const override { return -1; }
     void scrollToSubstring(int, int) override {}
@@ -241,7 +241,7 @@ class NamedComboBox : public QAccessibleWidget, public QAccessibleTextInterface 
     }
 
   private:
-    QComboBox *comboBox() const { return static_cast<QComboBox *>(object()); }
+    QComboBox *ComboBox() const { return static_cast<QComboBox *>(object()); }
 };
 
 // What a combo box tells beyond Qt: each new item as inserted text, and the
@@ -250,7 +250,7 @@ class ComboBoxTeller : public QObject {
   public:
     explicit ComboBoxTeller(QComboBox *box)
         : QObject(box), m_box(box), m_list(box->view()), m_popup(box->view()->parentWidget()) {
-        connect(box, &QComboBox::currentTextChanged, this, &ComboBoxTeller::tellItem);
+        connect(box, &QComboBox::currentTextChanged, this, &ComboBoxTeller::TellItem);
         m_list->installEventFilter(this);
         m_popup->installEventFilter(this);
     }
@@ -261,7 +261,7 @@ class ComboBoxTeller : public QObject {
             // the focus move ends, the list itself, which is what Orca then
             // speaks ("list of 11 items", no item). The item is told again
             // once the move is over. Look again with a later Qt.
-            QTimer::singleShot(0, this, &ComboBoxTeller::tellCurrentItem);
+            QTimer::singleShot(0, this, &ComboBoxTeller::TellCurrentItem);
         } else if (watched == m_popup && event->type() == QEvent::Hide) {
             // An item chosen in the open list becomes current just after the
             // list closes; the focus returning to the box speaks it already.
@@ -274,14 +274,14 @@ class ComboBoxTeller : public QObject {
   private:
     // As inserted text, not as an update: Orca would first say "selection
     // deleted" for the old item.
-    void tellItem(const QString &text) {
+    void TellItem(const QString &text) {
         if (m_listClosing)
             return;
         QAccessibleTextInsertEvent event(m_box, 0, text);
         QAccessible::updateAccessibility(&event);
     }
 
-    void tellCurrentItem() {
+    void TellCurrentItem() {
         const QModelIndex current = m_list->currentIndex();
         if (!m_list->hasFocus() || !current.isValid())
             return;
@@ -311,7 +311,7 @@ class SelectionTeller : public QObject {
   public:
     SelectionTeller(QWidget *field, QLineEdit *edit)
         : QObject(field), m_field(field), m_edit(edit) {
-        connect(edit, &QLineEdit::selectionChanged, this, &SelectionTeller::tell);
+        connect(edit, &QLineEdit::selectionChanged, this, &SelectionTeller::Tell);
         field->installEventFilter(this);
     }
 
@@ -322,12 +322,12 @@ class SelectionTeller : public QObject {
         if (event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent *>(event)->matches(QKeySequence::SelectAll) &&
             m_edit->hasSelectedText() && m_edit->selectedText() == m_edit->text())
-            tell();
+            Tell();
         return false;
     }
 
   private:
-    void tell() {
+    void Tell() {
         const bool selected = m_edit->hasSelectedText();
         const int caret = m_edit->cursorPosition();
         QAccessibleTextSelectionEvent event(m_field, selected ? m_edit->selectionStart() : caret,
@@ -364,7 +364,7 @@ class FocusSelectionQuieter : public QObject {
             // A spin field selects its text from the end back, the caret at
             // the start; the editor alone, forward.
             auto *spin = qobject_cast<QAbstractSpinBox *>(parent());
-            silently(*edit, [edit, spin, tab] {
+            Silently(*edit, [edit, spin, tab] {
                 if (spin && tab)
                     spin->selectAll();
                 else
@@ -372,7 +372,7 @@ class FocusSelectionQuieter : public QObject {
             });
         } else if (!in && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
                    edit->hasSelectedText()) {
-            silently(*edit, [edit] { edit->deselect(); });
+            Silently(*edit, [edit] { edit->deselect(); });
         }
         return false;
     }
@@ -383,7 +383,7 @@ class FocusSelectionQuieter : public QObject {
     // that control's signals held, the change is made quietly, and the
     // repaint it would have asked for is asked for here. Should a later Qt
     // keep no such child, the changes are simply told as before.
-    template <class Change> static void silently(QLineEdit &edit, Change change) {
+    template <class Change> static void Silently(QLineEdit &edit, Change change) {
         QObject *control = nullptr;
         for (QObject *child : edit.children())
             if (child->inherits("QWidgetLineControl"))
@@ -399,13 +399,14 @@ class FocusSelectionQuieter : public QObject {
 // Marks the widget that Announcer shows.
 constexpr char kNotification[] = "petcalcNotification";
 
-QAccessibleInterface *factory(const QString &className, QObject *object) {
+QAccessibleInterface *Factory(const QString &className, QObject *object) {
     if (!object || !object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
-    if (className == QLatin1String("SpinEdit")) {
+    // Qt asks by the meta-object's class name, which holds the namespace.
+    if (className == QLatin1String(SpinEdit::staticMetaObject.className())) {
         auto *spin = static_cast<SpinEdit *>(widget);
-        new SelectionTeller(spin, spin->edit());
+        new SelectionTeller(spin, spin->Edit());
         return new SpinField(spin);
     }
     // A spin field's own editor keeps Qt's plain interface: the spin field
@@ -436,7 +437,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object) {
 
 void Install() {
     static const bool installed = [] {
-        QAccessible::installFactory(factory);
+        QAccessible::installFactory(Factory);
         return true;
     }();
     (void)installed;
@@ -461,4 +462,4 @@ void Announcer::Announce(const QString &text) {
     m_notification->show();
 }
 
-} // namespace accessible
+} // namespace gui::accessible

@@ -1,23 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader is told about the forms beyond Qt's defaults.
 //
-// Qt builds an accessible interface for each widget on the first request from
-// a screen reader or a test. The factory installed here answers first for the
-// few widgets whose stock interface misleads on Linux: the skill list (whose
-// name would be its selected item, and whose open list would be spoken
-// without its item), the text fields and the level fields (whose text Orca
-// reads without its last character, whose value stays a number when the text
-// holds none, and whose selection a level field would not tell), the page
-// stacks inside the tab controls (read as "layered panes") and the window's
-// plain panel (read as a frame).
-// Everything else keeps Qt's interface; labels name their fields through
-// their buddies in the forms.
+// Qt asks the factory that Install() sets up for a widget's interface on the
+// first request from a screen reader or a test. It answers for the skill
+// list, the text fields, the level fields, the tab controls' page stacks and
+// the window's plain panel; every other widget keeps Qt's interface, and
+// labels name their fields through their buddies in the forms. The window
+// speaks a new report through an Announcer.
 //
-// Qt 6.4 has no way to make a screen reader speak a text that appears away
-// from the focus (the memo's text events are ignored by Orca unless the memo
-// has the focus), so Announcer shows a notification: an empty, zero-sized
-// widget with the notification role, named by the text, shown anew for each
-// announcement. Orca speaks a notification when it appears.
+// Works around Qt 6.4's stock interfaces, which Orca misreads on Linux (a
+// field without its last character, a combo box by its selected item, a level
+// field's value as a number when its text holds none, the page stacks as
+// "layered panes", the panel as a frame); revisit each on a newer Qt.
 #pragma once
 
 #include <QPointer>
@@ -26,20 +20,25 @@
 class QLineEdit;
 class QWidget;
 
-namespace accessible {
+namespace gui::accessible {
 
 // Installs the factory; the first call does it, later ones do nothing.
 void Install();
 
-// Qt's editors select their whole text when the focus comes by Tab and drop
-// the selection when it goes, and tell a screen reader each change before
-// the focus move itself: Orca then speaks a field's text twice on arrival
-// and "Текст не выделен" on every exit. This makes those two changes of
-// `edit` silent; `focusTarget` is the widget that gets the focus for it (the
-// editor itself, or the spin field around it). The selection itself stays
-// as Qt makes it, and the focus move tells the rest.
+// Makes silent the two selection changes Qt's editors make around a focus
+// move: the whole text selected when the focus comes by Tab, the selection
+// dropped when it goes. `focusTarget` is the widget that gets the focus for
+// `edit` (the editor itself, or the spin field around it). The selection
+// itself stays as Qt makes it, and the focus move tells the rest.
+// Qt 6.4 tells a screen reader those changes before the focus move itself,
+// which Orca speaks as the text twice on arrival and "Текст не выделен" on
+// exit; revisit on a Qt that tells them after it.
 void QuietFocusSelection(QWidget &focusTarget, QLineEdit &edit);
 
+// Speaks a text that appears away from the focus: an empty, zero-sized widget
+// with the notification role, named by the text and shown anew for each
+// announcement, which Orca speaks as it appears. Qt 6.4 has no event for an
+// announcement; revisit on a Qt that has one (QAccessibleAnnouncementEvent).
 class Announcer {
   public:
     // The notification lives inside `parent`, at its top left corner.
@@ -51,4 +50,4 @@ class Announcer {
     QPointer<QWidget> m_notification;
 };
 
-} // namespace accessible
+} // namespace gui::accessible

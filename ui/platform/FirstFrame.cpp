@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace gui {
+
 namespace {
 
 class FirstPaint : public QObject {
@@ -34,3 +36,5 @@ class FirstPaint : public QObject {
 void AfterFirstFrame(QWidget &window, std::function<void()> work) {
     window.installEventFilter(new FirstPaint(window, std::move(work)));
 }
+
+} // namespace gui

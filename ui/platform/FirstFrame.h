@@ -7,5 +7,9 @@
 
 class QWidget;
 
+namespace gui {
+
 // Runs `work` once, on the turn of the event loop after `window` first painted.
 void AfterFirstFrame(QWidget &window, std::function<void()> work);
+
+} // namespace gui

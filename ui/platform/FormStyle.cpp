@@ -13,10 +13,12 @@
 #include <algorithm>
 #include <cmath>
 
+namespace gui {
+
 namespace {
 
 // Relative luminance and contrast ratio as WCAG 2 defines them.
-double luminance(const QColor &colour) {
+double Luminance(const QColor &colour) {
     const auto linear = [](float channel) {
         return channel <= 0.04045f ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
     };
@@ -24,21 +26,21 @@ double luminance(const QColor &colour) {
            0.0722 * linear(colour.blueF());
 }
 
-double contrast(const QColor &one, const QColor &other) {
-    const double first = luminance(one), second = luminance(other);
+double Contrast(const QColor &one, const QColor &other) {
+    const double first = Luminance(one), second = Luminance(other);
     return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
 // `front` blended into `back` just enough to stand 3:1 against it, the least
 // a control's edge needs to be seen; `front` itself when even that is short.
-QColor edgeOn(const QColor &back, const QColor &front) {
+QColor EdgeOn(const QColor &back, const QColor &front) {
     for (int percent = 30; percent < 100; percent += 5) {
         const auto mix = [percent](int from, int to) {
             return (from * (100 - percent) + to * percent + 50) / 100;
         };
         const QColor edge(mix(back.red(), front.red()), mix(back.green(), front.green()),
                           mix(back.blue(), front.blue()));
-        if (contrast(edge, back) >= 3.0)
+        if (Contrast(edge, back) >= 3.0)
             return edge;
     }
     return front;
@@ -84,7 +86,7 @@ class TightStyle : public QProxyStyle {
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing, false);
             painter->setBrush(Qt::NoBrush);
-            painter->setPen(QPen(edgeOn(palette.color(QPalette::Window), front), 0));
+            painter->setPen(QPen(EdgeOn(palette.color(QPalette::Window), front), 0));
             painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
             painter->restore();
         }
@@ -170,3 +172,5 @@ void ApplyFormStyle(QWidget &form) {
         label->setGeometry(bounds);
     }
 }
+
+} // namespace gui

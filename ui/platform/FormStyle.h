@@ -11,16 +11,16 @@
 // width of its text, keeping the edge it is aligned to, as the design's
 // auto-sized labels do.
 //
-// The adjustments sit directly on a plain style. A platform theme may hand out
-// a proxy style of its own over the chosen one (qt6ct does); a plain style asks
-// its own proxy for the metrics it draws with, so with two proxies stacked the
-// tabs were sized with our padding but drawn with the theme's, and every tab
-// caption lost a few pixels on both sides. The theme's proxy still answers the
-// style hints the form style leaves alone.
+// Qt's proxy styles do not stack (a plain style asks only its own proxy for
+// the metrics it draws with), so over a platform theme's proxy (qt6ct's) the
+// form style sits on a fresh copy of the plain style and asks the theme's
+// proxy only for the hints it leaves alone; revisit if a Qt lets them stack.
 #pragma once
 
 class QStyle;
 class QWidget;
+
+namespace gui {
 
 // The application's style when it is a form style; otherwise one made over
 // the application's style, kept for the whole run by the application object.
@@ -33,3 +33,5 @@ QStyle *MakeFormStyle(QStyle *chosen);
 bool IsFormStyle(const QStyle *style);
 
 void ApplyFormStyle(QWidget &form);
+
+} // namespace gui

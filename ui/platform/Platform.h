@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the program does differently on Windows, kept in one place.
 //
+// The run chooses the window system before the application object exists and
+// gives the application the form font and Qt's translations. Each window
+// takes the form font; the main window takes the decimal separator at start
+// and again on every LocaleChange; the window icon comes after the first
+// frame.
+//
 // The forms place every control at a fixed position and size for an 8-point
 // font with Arial's metrics: Liberation Sans on Linux (as the forms' files
 // say), Arial itself on Windows, where every system has it. The Windows
@@ -11,16 +17,16 @@
 // the program's .exe carries the icon, which Windows gives every window of
 // the program.
 //
-// The decimal separator comes from the user's regional settings. Qt reads
-// them once, at start; on Windows the program reads them itself, each time
-// the system announces a change (WM_SETTINGCHANGE with "intl"), which it
-// hands to the window as the LocaleChange event Qt gives it on Linux.
+// The decimal separator comes from the user's regional settings. Qt 6.4 on
+// Windows reads them once and sends no LocaleChange when they change, so the
+// program reads them itself on each WM_SETTINGCHANGE "intl" and sends the
+// event, as Qt does on Linux; revisit on a Qt that follows the change.
 //
 // In a Linux Wayland session the program runs on X11 (XWayland) when an X
-// server is at hand: there the window opens centred as designed, which
-// Wayland leaves to the compositor, and Qt 6.4 tries no Wayland plugin first,
-// whose absence (Debian 12 does not install it) it would print as a warning.
-// A platform the user chose with QT_QPA_PLATFORM or -platform stands.
+// server is at hand, as on Wayland Qt 6.4 cannot centre the window (the
+// compositor places it) and warns of the plugin Debian 12 does not install;
+// revisit when Wayland lets a client place its window. A platform the user
+// chose with QT_QPA_PLATFORM or -platform stands.
 #pragma once
 
 #include <QFont>
@@ -28,7 +34,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace gui::platform {
 
 // Before the application object: chooses the window system where the user
 // has not. Does nothing on Windows.
@@ -55,4 +61,4 @@ char32_t DecimalSeparator();
 // change of the regional settings, for as long as the window lives.
 void ForwardLocaleChanges(QWidget &window);
 
-} // namespace platform
+} // namespace gui::platform

@@ -6,7 +6,7 @@
 #include <QLocale>
 #include <QWidget>
 
-namespace platform {
+namespace gui::platform {
 
 void ChooseWindowSystem() {
     // The -platform argument, when given, wins over the variable.
@@ -36,4 +36,4 @@ char32_t DecimalSeparator() {
 // Qt sends the window its LocaleChange itself.
 void ForwardLocaleChanges(QWidget &) {}
 
-} // namespace platform
+} // namespace gui::platform

@@ -13,7 +13,7 @@
 #include <cwchar>
 #include <iterator>
 
-namespace platform {
+namespace gui::platform {
 
 void ChooseWindowSystem() {}
 
@@ -105,4 +105,4 @@ void ForwardLocaleChanges(QWidget &window) {
     new LocaleChangeForwarder(window);
 }
 
-} // namespace platform
+} // namespace gui::platform
