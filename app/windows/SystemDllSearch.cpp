@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Windows' own DLLs come from System32 only: the program's folder and the
 // working folder are left out of the search for every DLL loaded by name,
-// whether delay-loaded (cmake/SystemDllsOnly.cmake) or by Qt itself.
+// whether delay-loaded (cmake/WindowsTarget.cmake) or by Qt itself.
 //
 // A TLS callback runs as soon as the program's image is attached, before the
 // C runtime starts and before any static constructor (Qt's among them) could

@@ -155,6 +155,11 @@ def main():
             line_ends(programs["program"], env, args.runs)
             return
         if args.wine:
+            # The build's Wine command makes the prefix on first use and then
+            # waits for the prefix's server to end: it must do so before the
+            # persistent server below starts, or it would wait for ever.
+            subprocess.run(emulator + ["cmd", "/c", "exit", "0"], env=env, check=True,
+                           stdout=subprocess.DEVNULL)
             # A server still ending after an earlier run of the prefix would
             # refuse a second one.
             subprocess.run(wineserver + ["-w"], env=env)

@@ -1,7 +1,35 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# A Windows program that loads Windows' own DLLs from System32 only, never
-# copies lying beside it or in the working folder (a game's folder often holds
-# proxies named like them: version.dll, winmm.dll, d3d9.dll, dxgi.dll).
+# What the Windows build sets for its targets, before any target is made.
+#
+# The toolchain (compiler, static Qt) is cmake/mingw-w64.cmake; this file
+# refuses what cannot work there, links each program into one .exe that
+# loads only Windows' own DLLs and those only from System32, and runs the
+# tests under Wine. The release is packaging/WindowsRelease.cmake.
+if(MSVC)
+    message(FATAL_ERROR "MSVC's long double has 64 bits; the number rules need the "
+                        "80-bit one of mingw-w64 (cmake --preset windows)")
+endif()
+
+# Linux-only parts: the fuzzers need libFuzzer, the benchmarks Debian's
+# Google Benchmark. Both default to OFF; a user who turns one on hears why
+# it cannot be had here rather than having the choice quietly overridden.
+foreach(linux_only PETCALC_BUILD_FUZZERS PETCALC_BUILD_BENCH)
+    if(${linux_only})
+        message(FATAL_ERROR "${linux_only} is for the Linux build only (libFuzzer and "
+                            "Debian's Google Benchmark have no Windows build here): "
+                            "configure with -D${linux_only}=OFF")
+    endif()
+endforeach()
+
+# One petcalc.exe that a user can move anywhere: Qt (a static build), the GCC
+# runtime and winpthreads are linked in, so it imports nothing but Windows'
+# own DLLs. The test programs are linked the same way, so what they check is
+# what ships.
+add_link_options(-static)
+
+# The program loads Windows' own DLLs from System32 only, never copies lying
+# beside it or in the working folder (a game's folder often holds proxies
+# named like them: version.dll, winmm.dll, d3d9.dll, dxgi.dll).
 #
 # The KnownDLLs and API sets always come from the system. The other DLLs the
 # static Qt imports would be looked up in the program's folder first, before
@@ -87,3 +115,40 @@ function(petcalc_system_dlls_only target)
     target_link_options(${target} PRIVATE LINKER:--undefined=__delayLoadHelper2)
     target_link_libraries(${target} PRIVATE delayimp)
 endfunction()
+
+# Qt's own texts in Russian, from Debian's translation files, which serve
+# every platform; the Windows program carries them as a resource.
+set(PETCALC_QT_TRANSLATIONS /usr/share/qt6/translations)
+if(NOT EXISTS ${PETCALC_QT_TRANSLATIONS}/qtbase_ru.qm)
+    message(FATAL_ERROR "qtbase_ru.qm not found: install qt6-translations-l10n")
+endif()
+
+# Windows programs built here run under Wine: the tests, and GoogleTest's
+# listing of a suite's cases. Each build folder has its own Wine prefix;
+# statically linked, the programs need no DLL folder on Wine's path.
+find_program(PETCALC_WINE NAMES wine)
+if(PETCALC_WINE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR
+        ${PROJECT_SOURCE_DIR}/tests/windows/wine-run.sh ${CMAKE_BINARY_DIR}/wine)
+endif()
+
+# petcalc_own_wine_prefix(TEST...): each TEST runs in a Wine prefix of its
+# own, made over the build's once that is made, so that it neither waits for
+# the other tests in the build's prefix nor they for it (wine-run.sh says
+# why they would).
+function(petcalc_own_wine_prefix)
+    foreach(test IN LISTS ARGN)
+        set_property(TEST ${test} APPEND PROPERTY
+            ENVIRONMENT PETCALC_OWN_WINEPREFIX=${CMAKE_BINARY_DIR}/wine-tests/${test})
+        set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED wine_prefix)
+    endforeach()
+endfunction()
+
+# GoogleTest compiled for Windows from Debian's sources, without GoogleMock
+# and its install rules. Plain variables are enough: its options follow
+# policy CMP0077, which it sets itself.
+if(BUILD_TESTING)
+    set(BUILD_GMOCK OFF)
+    set(INSTALL_GTEST OFF)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+endif()

@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Windows program and its release: a ZIP that runs from any folder and an
-# NSIS installer, both holding the one-file program (Qt and the GCC runtime
-# linked in), the example level table, a README and the licence texts.
+# The Windows release: the program's icon and version, its ZIP and installer.
+#
+# A ZIP that runs from any folder and an NSIS installer, both holding the
+# one-file program (Qt and the GCC runtime linked in), the example level
+# table, a README and the licence texts.
 set(win ${CMAKE_CURRENT_SOURCE_DIR}/windows)
 
 # A GUI program (no console window), with its icon and version. The icon was
