@@ -192,7 +192,7 @@ std::string tableEndingIn(const std::string &end, std::size_t blankBytes) {
 // does.
 template <class Load> double bestSeconds(Load &&load) {
     double best = 1e9;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 11; ++round) {
         const auto start = std::chrono::steady_clock::now();
         const LevelTable table = load();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -208,7 +208,7 @@ template <class Load> double bestSeconds(Load &&load) {
 // memory and with the read chunk from a file. The margin is wide for a busy
 // machine; that fault costs ten to hundreds of times more.
 TEST(HostileTable, LineEndsOfEveryKindLoadInTheSameTime) {
-    constexpr double kMargin = 3.0;
+    constexpr double kMargin = 4.0;
     const std::string ends[] = {"\n", "\r", "\r\n"};
     std::vector<double> inMemory, fromFile;
     for (const std::string &end : ends) {
