@@ -242,7 +242,7 @@ Result<void> Levelling::Calculate(Controls &controls) {
     }
     const auto charHours = controls.ActivePage(Pages::question) == kByLevelsTab
                                ? ReportByLevels(controls, rates.pet_rate)
-                               : ReportByTime(controls, petGain.value());
+                               : ReportByTime(controls, hours.value(), petGain.value());
     if (!charHours.ok())
         return StopOn(charHours);
     return ReportCharacter(controls, charHours.value(), rates.char_rate);
@@ -270,11 +270,9 @@ Result<Extended> Levelling::ReportByLevels(Controls &controls, std::int64_t petR
 
 // The pet's gain over the farm hours and the level it reaches from the
 // experience typed for it; the character farms the same hours.
-Result<Extended> Levelling::ReportByTime(Controls &controls, std::int64_t petGain) const {
+Result<Extended> Levelling::ReportByTime(Controls &controls, Extended hours,
+                                         std::int64_t petGain) const {
     controls.AddLine("За время кача:");
-    const auto hours = StrToFloat(controls.Text(Field::hours_of_farm), m_separator);
-    if (!hours.ok())
-        return hours;
     const auto petExp = StrToInt(controls.Text(Field::pet_exp));
     if (!petExp.ok())
         return Result<Extended>::failure(petExp.error());

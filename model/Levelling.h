@@ -84,7 +84,7 @@ class Levelling {
     // gain. Each stops on the first error, keeping the lines already written.
     void Normalise(Controls &controls);
     Result<Extended> ReportByLevels(Controls &controls, std::int64_t petRate) const;
-    Result<Extended> ReportByTime(Controls &controls, std::int64_t petGain) const;
+    Result<Extended> ReportByTime(Controls &controls, Extended hours, std::int64_t petGain) const;
     Result<void> ReportCharacter(Controls &controls, Extended hours, std::int64_t charRate) const;
 
     char32_t m_separator = U'.';
