@@ -10,11 +10,11 @@
 set -euo pipefail
 
 if [ -z "${PETCALC_UNDER_XVFB:-}" ]; then
-    for tool in xvfb-run dbus-run-session xdotool xprop /usr/bin/python3; do
+    for tool in Xvfb dbus-run-session xdotool xprop /usr/bin/python3; do
         command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 1; }
     done
     /usr/bin/python3 -c 'import pyatspi' || { echo "missing python3-pyatspi" >&2; exit 1; }
-    PETCALC_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" \
+    PETCALC_UNDER_XVFB=1 exec bash "$(dirname "$0")/../support/private_x_server.sh" 1024x768x24 \
         dbus-run-session -- bash "$0" "$@"
 fi
 

@@ -84,8 +84,19 @@ grep -qE '^https://' <<<"$(field Homepage)" || fail "no Homepage: $(field Homepa
 [ "$(dpkg-deb --info "$deb" conffiles)" = /etc/petcalc/exp.ini ] ||
     fail "exp.ini is not the package's only conffile: $(dpkg-deb --info "$deb" conffiles 2>&1)"
 depends=$(field Depends)
-for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libqt6svg6 fonts-liberation2 qt6-translations-l10n; do
-    grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
+depends_on() { grep -qE "(^|, |\| )($1)( |,|$)" <<<"$depends"; }
+# The libraries carry the 64-bit time suffix on releases that have it.
+for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins qt6-translations-l10n; do
+    depends_on "$package(t64)?" || fail "Depends lacks $package: $depends"
+done
+# What the program loads at run time, wherever this release keeps it: the
+# package that holds the file on this machine must be depended on.
+qt_plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/$(gcc -print-multiarch)/qt6/plugins)
+font=$(fc-match -f '%{file}' 'Liberation Sans')
+for file in "$qt_plugins/iconengines/libqsvgicon.so" "$font"; do
+    owners=$(dpkg-query -S "$file" 2>/dev/null | sed 's/: [^:]*$//; s/:[a-z0-9]*//g; s/, /|/g') ||
+        fail "no package holds $file"
+    depends_on "$owners" || fail "Depends lacks the package of $file ($owners): $depends"
 done
 if command -v dpkg-shlibdeps >/dev/null; then
     grep -qE '(^|, )libqt6widgets6 \(>= [0-9.]+\)' <<<"$depends" || fail "Depends carries no library versions: $depends"

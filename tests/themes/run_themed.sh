@@ -14,10 +14,10 @@
 set -euo pipefail
 
 if [ -z "${PETCALC_UNDER_XVFB:-}" ]; then
-    for tool in xvfb-run xdotool; do
+    for tool in Xvfb xdotool; do
         command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 1; }
     done
-    PETCALC_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 640x480x24" bash "$0" "$@"
+    PETCALC_UNDER_XVFB=1 exec bash "$(dirname "$0")/../support/private_x_server.sh" 640x480x24 bash "$0" "$@"
 fi
 
 fit=$1 program=$2 grab=$3 table=$4 work=$5 screenshot=$6
