@@ -49,10 +49,11 @@ void StrToFloatFraction(benchmark::State &state) {
 BENCHMARK(StrToFloatFraction);
 
 void FormatHoursTypical(benchmark::State &state) {
-    long double hours = 116.666666L;
+    Extended hours = StrToFloat("116.666666", U'.').value();
+    const Extended step = StrToFloat("0.001", U'.').value();
     for (auto _ : state) {
         benchmark::DoNotOptimize(FormatHours(hours, U','));
-        hours += 0.001L;
+        hours = hours + step;
     }
 }
 BENCHMARK(FormatHoursTypical);
