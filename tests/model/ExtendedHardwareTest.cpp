@@ -187,6 +187,16 @@ TEST(AgainstTheX87, Negation) {
         [](long double a, long double) { return -a; });
 }
 
+// The six comparisons as bits. Out of line for the hardware: inlined into
+// the loop, GCC 14 folds x != y to false for a NaN.
+template <class T> int ComparisonBits(T x, T y) {
+    return (x == y) | (x < y) << 1 | (x <= y) << 2 | (x > y) << 3 | (x >= y) << 4 | (x != y) << 5;
+}
+
+__attribute__((noinline)) int HardwareComparisonBits(long double x, long double y) {
+    return ComparisonBits(x, y);
+}
+
 TEST(AgainstTheX87, Comparisons) {
     Inputs inputs(6);
     int failures = 0;
@@ -194,12 +204,8 @@ TEST(AgainstTheX87, Comparisons) {
         const Extended a = inputs.Value();
         // Equal values now and then, -0 against +0 among them.
         const Extended b = inputs.Below(8) == 0 ? (a.IsZero() ? -a : a) : inputs.Partner(a);
-        const long double x = ToHardware(a);
-        const long double y = ToHardware(b);
-        const int mine =
-            (a == b) | (a < b) << 1 | (a <= b) << 2 | (a > b) << 3 | (a >= b) << 4 | (a != b) << 5;
-        const int theirs =
-            (x == y) | (x < y) << 1 | (x <= y) << 2 | (x > y) << 3 | (x >= y) << 4 | (x != y) << 5;
+        const int mine = ComparisonBits(a, b);
+        const int theirs = HardwareComparisonBits(ToHardware(a), ToHardware(b));
         if (mine != theirs && ++failures <= kReported)
             ADD_FAILURE() << Pattern(a) << " against " << Pattern(b) << ": software " << mine
                           << ", x87 " << theirs;
@@ -243,9 +249,13 @@ TEST(AgainstTheX87, RoundHalfEven) {
         // Whole numbers, halves and their neighbours up to past 2^63, and any value.
         Extended value = inputs.Value();
         if (inputs.Below(3) != 0) {
-            const int bits = static_cast<int>(inputs.Below(66));
-            value = Extended::Scaled(inputs.Bits() >> (64 - std::max(bits, 1)), -1) +
-                    Extended::Scaled(1 + inputs.Below(3), -66 + static_cast<int>(inputs.Below(3)));
+            // Up to 64 bits of which the last is worth a half: up to 2^63.
+            const int bits = 1 + static_cast<int>(inputs.Below(64));
+            const Extended beside =
+                Extended::Scaled(1 + inputs.Below(3), -66 + static_cast<int>(inputs.Below(3)));
+            value = Extended::Scaled(inputs.Bits() >> (64 - bits), -1);
+            if (inputs.Below(2) == 0)
+                value = value + (inputs.Below(2) == 0 ? beside : -beside);
             if (inputs.Below(2) == 0)
                 value = -value;
         }
