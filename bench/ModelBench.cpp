@@ -58,6 +58,16 @@ void FormatHoursTypical(benchmark::State &state) {
 }
 BENCHMARK(FormatHoursTypical);
 
+// The slowest figures: the ends of the range take thousands of digits of
+// exact arithmetic (state.range(0) = 0: the least subnormal, 1: the largest).
+void FormatHoursRangeEnds(benchmark::State &state) {
+    const Extended hours = state.range(0) == 0 ? Extended::FromBits(0x0000, 1)
+                                               : Extended::FromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FormatHours(hours, U','));
+}
+BENCHMARK(FormatHoursRangeEnds)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+
 void LevelByExpFullScan(benchmark::State &state) {
     LevelTable table;
     for (int level = 1; level <= kMaxLevel; ++level)
