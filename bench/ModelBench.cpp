@@ -49,13 +49,24 @@ void StrToFloatFraction(benchmark::State &state) {
 BENCHMARK(StrToFloatFraction);
 
 void FormatHoursTypical(benchmark::State &state) {
-    long double hours = 116.666666L;
+    Extended hours = StrToFloat("116.666666", U'.').value();
+    const Extended step = StrToFloat("0.001", U'.').value();
     for (auto _ : state) {
         benchmark::DoNotOptimize(FormatHours(hours, U','));
-        hours += 0.001L;
+        hours = hours + step;
     }
 }
 BENCHMARK(FormatHoursTypical);
+
+// The slowest figures: the ends of the range take thousands of digits of
+// exact arithmetic (state.range(0) = 0: the least subnormal, 1: the largest).
+void FormatHoursRangeEnds(benchmark::State &state) {
+    const Extended hours = state.range(0) == 0 ? Extended::FromBits(0x0000, 1)
+                                               : Extended::FromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FormatHours(hours, U','));
+}
+BENCHMARK(FormatHoursRangeEnds)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 void LevelByExpFullScan(benchmark::State &state) {
     LevelTable table;

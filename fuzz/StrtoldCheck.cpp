@@ -5,9 +5,11 @@
 // ties, just below and just above them, over normal and subnormal values and
 // the overflow boundary, in the "C" locale and again in one with a comma
 // separator. Built by the fuzz preset; for Windows, by hand:
-//   x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -static -Imodel \
-//       fuzz/StrtoldCheck.cpp model/text/DecimalToExtended.cpp -o check.exe
+//   x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -static -Imodel -Itests/support \
+//       fuzz/StrtoldCheck.cpp model/text/DecimalToExtended.cpp \
+//       model/text/BigNumber.cpp model/text/Extended.cpp -o check.exe
 //   wine check.exe
+#include "HardwareExtended.h"
 #include "text/DecimalToExtended.h"
 
 #include <algorithm>
@@ -83,12 +85,20 @@ std::optional<long double> viaStrtold(const std::string &digits, long exponent10
     return value;
 }
 
+// The exact conversion, in the hardware's type.
+std::optional<long double> exact(const std::string &digits, long exponent10) {
+    const auto value = levelling::DecimalToExtended(digits, exponent10);
+    if (!value)
+        return std::nullopt;
+    return levelling::testing::ToHardware(*value);
+}
+
 long checked = 0, wrong = 0;
 
 void expect(const std::string &what, const std::string &digits, long exponent10,
             std::optional<long double> known) {
     const auto library = viaStrtold(digits, exponent10);
-    const auto oracle = levelling::DecimalToExtended(digits, exponent10);
+    const auto oracle = exact(digits, exponent10);
     ++checked;
     const auto same = [](std::optional<long double> a, std::optional<long double> b) {
         return a.has_value() == b.has_value() && (!a || *a == *b);
@@ -151,7 +161,7 @@ void run(const char *locale) {
         digits[0] = static_cast<char>('1' + random() % 9);
         const long exponent =
             static_cast<long>(random() % 10000) - 5000 - static_cast<long>(length);
-        expect("random", digits, exponent, levelling::DecimalToExtended(digits, exponent));
+        expect("random", digits, exponent, exact(digits, exponent));
     }
     std::printf("%s: %ld inputs, %ld wrong\n", locale, checked, wrong);
 }

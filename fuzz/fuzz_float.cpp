@@ -2,10 +2,10 @@
 // The decimal conversion agrees with the plain reading on acceptance, value
 // (bit for bit, sign of zero included) and message.
 #include "FuzzInput.h"
+#include "HardwareExtended.h"
 #include "PlainNumbers.h"
 #include "text/NumberText.h"
 
-#include <cmath>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -15,9 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (model.ok() != reference.has_value())
         std::abort();
     if (model.ok()) {
-        if (model.value() != *reference)
-            std::abort();
-        if (std::signbit(model.value()) != std::signbit(*reference))
+        // Bit for bit: the sign of zero too.
+        const levelling::Extended expected = levelling::testing::FromHardware(*reference);
+        if (model.value().SignExponentBits() != expected.SignExponentBits() ||
+            model.value().SignificandBits() != expected.SignificandBits())
             std::abort();
     } else if (model.error() != "'" + input.text + "' is not a valid floating point value") {
         std::abort();

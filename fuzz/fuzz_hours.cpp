@@ -2,6 +2,7 @@
 // FormatHours by its properties: at most two significant digits, the given
 // separator, and a figure that reads back within half a unit of its last
 // significant digit (plus the slack of the 18-digit string it is cut from).
+#include "HardwareExtended.h"
 #include "text/NumberText.h"
 
 #include <cmath>
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!std::isfinite(value))
         return 0;
     const bool comma = data[0] % 2 != 0;
-    const std::string text = levelling::FormatHours(value, comma ? U',' : U'.');
+    const std::string text =
+        levelling::FormatHours(levelling::testing::FromHardware(value), comma ? U',' : U'.');
     if (text.find(comma ? '.' : ',') != std::string::npos)
         std::abort();
 
@@ -56,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto back = levelling::StrToFloat(text, comma ? U',' : U'.');
     if (!back.ok())
         std::abort();
-    const long double error = std::fabs(back.value() - value);
+    const long double error = std::fabs(levelling::testing::ToHardware(back.value()) - value);
     if (error > 0.5L * std::pow(10.0L, static_cast<long double>(unit)) + std::fabs(value) * 1e-17L)
         std::abort();
     return 0;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Levelling.h"
 
-#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -26,9 +25,9 @@ template <class T> Result<void> StopOn(const Result<T> &failed) {
 // A floating-point step whose result left the extended range fails the way
 // the calculation reports it.
 Result<Extended> RangeChecked(Extended value) {
-    if (std::isinf(value))
+    if (value.IsInfinite())
         return Result<Extended>::failure(std::string(kOverflow));
-    if (std::isnan(value))
+    if (value.IsNaN())
         return Result<Extended>::failure(std::string(kInvalidOperation));
     return value;
 }

@@ -18,6 +18,8 @@
 // - Reads no locale and no global state.
 #pragma once
 
+#include "Extended.h"
+
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -26,6 +28,6 @@ namespace levelling {
 
 inline constexpr std::size_t kKeptDigits = 11600;
 
-std::optional<long double> DecimalToExtended(std::string_view digits, long exponent10);
+std::optional<Extended> DecimalToExtended(std::string_view digits, long exponent10);
 
 } // namespace levelling

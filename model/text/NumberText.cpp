@@ -2,12 +2,11 @@
 #include "NumberText.h"
 
 #include "DecimalToExtended.h"
+#include "ExtendedToDecimal.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <optional>
-#include <system_error>
 
 namespace levelling {
 namespace {
@@ -176,7 +175,7 @@ Result<Extended> StrToFloat(std::string_view text, char32_t separator) {
     digits += fracDigits;
     const auto first = digits.find_first_not_of('0');
     if (first == std::string::npos)
-        return negative ? -0.0L : 0.0L;
+        return negative ? -Extended() : Extended();
     const std::optional<Extended> magnitude =
         DecimalToExtended(std::string_view(digits).substr(first),
                           static_cast<long>(exponent) - static_cast<long>(fracDigits.size()));
@@ -193,31 +192,25 @@ std::string IntToStr(std::int64_t value) {
 }
 
 std::string FormatHours(Extended value, char32_t separator) {
-    if (value == 0.0L)
+    if (value.IsZero())
         return "0";
-    if (std::isnan(value))
+    if (value.IsNaN())
         return "NAN";
-    if (std::isinf(value))
-        return value < 0 ? "-INF" : "INF";
+    if (value.IsInfinite())
+        return value.SignBit() ? "-INF" : "INF";
 
     std::string out;
-    if (value < 0)
+    if (value.SignBit())
         out += '-';
 
     // Eighteen significant digits first, then two of those: the cut works on
     // the decimal string, so 1.15 stored just below 1.15 still gives 1,2.
-    char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                       std::chars_format::scientific, 17);
-    const std::string_view digits(buffer, static_cast<std::size_t>(written.ptr - buffer));
-    // digits looks like "d.ddddddddddddddddde[+-]x".
-    const auto ePos = digits.find('e');
-    int exponent = 0;
-    std::from_chars(digits.data() + ePos + (digits[ePos + 1] == '+' ? 2 : 1),
-                    digits.data() + digits.size(), exponent);
+    const DecimalDigits decimal = ExtendedToDecimal(value, 18);
+    const std::string &digits = decimal.digits;
+    int exponent = decimal.exponent;
 
-    int twoDigits = (digits[0] - '0') * 10 + (digits[2] - '0');
-    if (digits[3] >= '5')
+    int twoDigits = (digits[0] - '0') * 10 + (digits[1] - '0');
+    if (digits[2] >= '5')
         ++twoDigits;
     if (twoDigits == 100) {
         twoDigits = 10;
@@ -256,16 +249,9 @@ std::string FormatHours(Extended value, char32_t separator) {
 }
 
 Result<std::int64_t> RoundHalfEven(Extended value) {
-    if (!std::isfinite(value))
-        return Result<std::int64_t>::failure(std::string(kInvalidOperation));
-    const Extended floor = std::floor(value);
-    const Extended fraction = value - floor; // exact in binary floating point
-    Extended rounded = floor;
-    if (fraction > 0.5L || (fraction == 0.5L && std::fmod(floor, 2.0L) != 0.0L))
-        rounded += 1.0L;
-    if (rounded < -0x1p63L || rounded >= 0x1p63L)
-        return Result<std::int64_t>::failure(std::string(kInvalidOperation));
-    return static_cast<std::int64_t>(rounded);
+    if (const auto rounded = value.NearestInt64())
+        return *rounded;
+    return Result<std::int64_t>::failure(std::string(kInvalidOperation));
 }
 
 } // namespace levelling

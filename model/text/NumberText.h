@@ -12,19 +12,14 @@
 // error box shows.
 #pragma once
 
+#include "Extended.h"
 #include "Result.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64,
-              "Hours and products are computed in 80-bit extended precision: this target's "
-              "long double has no 64-bit significand, so the results would silently differ");
-
 namespace levelling {
-
-using Extended = long double;
 
 // Text -> 32-bit integer. Leading spaces are skipped; then an optionally signed
 // decimal digit run, or an unsigned hexadecimal form ("$", "x", "X", "0x", "0X"
@@ -44,7 +39,9 @@ Result<Extended> StrToFloat(std::string_view text, char32_t separator);
 std::string IntToStr(std::int64_t value);
 
 // General format with two significant digits, as the report writes hours:
-// 5.25 -> "5,3", 250 -> "2,5E2", 0.00005 -> "5E-5" (comma separator).
+// 5.25 -> "5,3", 250 -> "2,5E2", 0.00005 -> "5E-5" (comma separator); the
+// two are cut from the value's 18 correctly rounded digits. "NAN", "INF" and
+// "-INF" for the values that are no number.
 std::string FormatHours(Extended value, char32_t separator);
 
 // Nearest whole number, ties to even. Outside the 64-bit range (or NaN) fails

@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/NumberText.h"
+#include "ExtendedPattern.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cfloat>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <limits>
 #include <string>
 #include <vector>
 
 using namespace levelling;
+using levelling::testing::Pattern;
 
 namespace {
 
@@ -83,9 +82,14 @@ struct FloatCase {
     const char *name;
     std::string text;
     char32_t separator;
-    long double value; // ignored when refused
+    Extended value; // ignored when refused
     bool accepted;
 };
+
+// m × 2^e, exact where it fits the format.
+Extended Exact(std::uint64_t m, int e) {
+    return Extended::Scaled(m, e);
+}
 
 // m × 2^e written out exactly as a decimal with a full stop, m given in
 // decimal digits: the hardest texts are exact binary values and the halfway
@@ -134,7 +138,9 @@ std::string lastDigitLess(std::string text) {
     return text;
 }
 
-constexpr long double kLeastSubnormal = std::numeric_limits<long double>::denorm_min();
+const Extended kLeastSubnormal = Extended::FromBits(0x0000, 1);
+const Extended kLargest = Extended::FromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF);
+const Extended kZero;
 // 1 + 2^-64 = (2^64 + 1) × 2^-64, halfway between one and the next value.
 const std::string kTieAboveOne = exactText("18446744073709551617", -64);
 // (2^65 - 1) × 2^16319: half an ulp above the largest finite value.
@@ -142,57 +148,58 @@ const std::string kAboveMax = exactText("36893488147419103231", 16319);
 
 TEST(StrToFloat, TakesDecimalsWithTheGivenSeparatorOnly) {
     const FloatCase cases[] = {
-        {"comma fraction", "1,5", U',', 1.5L, true},
-        {"full stop refused with comma", "1.5", U',', 0, false},
-        {"full stop fraction", "1.5", U'.', 1.5L, true},
-        {"comma refused with full stop", "1,5", U'.', 0, false},
-        {"blanks around exponent form", " 2,5E1 ", U',', 25.0L, true},
-        {"lone separator", ",", U',', 0.0L, true},
-        {"separator and digits", ",25", U',', 0.25L, true},
-        {"digits and separator", "3,", U',', 3.0L, true},
-        {"empty", "", U',', 0, false},
-        {"blanks only", "  ", U',', 0, false},
-        {"lone minus", "-", U',', 0, false},
-        {"minus and separator", "-,", U',', -0.0L, true},
-        {"negative", "-4,5", U',', -4.5L, true},
-        {"plus", "+4", U',', 4.0L, true},
-        {"bare exponent letter", "1E", U',', 1.0L, true},
-        {"exponent sign without digits", "1e+", U',', 1.0L, true},
-        {"negative exponent", "5e-2", U',', 0.05L, true},
-        {"exponent alone", "E5", U',', 0, false},
-        {"exponent 499", "1E499", U',', 1e499L, true},
-        {"exponent reaching 500 stops", "1E500", U',', 1e500L, true},
-        {"digit after 500 spoils", "1E5000", U',', 0, false},
-        {"exponent 4999 overflows", "1E4999", U',', 0, false},
-        {"largest power of ten", "1E4932", U',', 1e4932L, true},
-        {"beyond extended range", "2E4932", U',', 0, false},
-        {"exponent leading zeros", "1E0000002", U',', 100.0L, true},
-        {"tiny underflows to zero", "1E-4999", U',', 0.0L, true},
-        {"hex refused", "$10", U',', 0, false},
-        {"tab refused", "\t1", U',', 0, false},
-        {"two separators", "1,2,3", U',', 0, false},
-        {"grouping refused", "1 000", U',', 0, false},
-        {"inf refused", "INF", U'.', 0, false},
-        {"nan refused", "nan", U'.', 0, false},
-        {"multibyte separator", "1\u066B5", U'\u066B', 1.5L, true},
+        {"comma fraction", "1,5", U',', Exact(3, -1), true},
+        {"full stop refused with comma", "1.5", U',', kZero, false},
+        {"full stop fraction", "1.5", U'.', Exact(3, -1), true},
+        {"comma refused with full stop", "1,5", U'.', kZero, false},
+        {"blanks around exponent form", " 2,5E1 ", U',', Extended(25), true},
+        {"lone separator", ",", U',', kZero, true},
+        {"separator and digits", ",25", U',', Exact(1, -2), true},
+        {"digits and separator", "3,", U',', Extended(3), true},
+        {"empty", "", U',', kZero, false},
+        {"blanks only", "  ", U',', kZero, false},
+        {"lone minus", "-", U',', kZero, false},
+        {"minus and separator", "-,", U',', -kZero, true},
+        {"negative", "-4,5", U',', -Exact(9, -1), true},
+        {"plus", "+4", U',', Extended(4), true},
+        {"bare exponent letter", "1E", U',', Extended(1), true},
+        {"exponent sign without digits", "1e+", U',', Extended(1), true},
+        {"negative exponent", "5e-2", U',', Extended::FromBits(0x3FFA, 0xCCCCCCCCCCCCCCCD), true},
+        {"exponent alone", "E5", U',', kZero, false},
+        {"exponent 499", "1E499", U',', Extended::FromBits(0x4678, 0xC7C265EA160544AC), true},
+        {"exponent reaching 500 stops", "1E500", U',',
+         Extended::FromBits(0x467B, 0xF9B2FF649B8695D7), true},
+        {"digit after 500 spoils", "1E5000", U',', kZero, false},
+        {"exponent 4999 overflows", "1E4999", U',', kZero, false},
+        {"largest power of ten", "1E4932", U',', Extended::FromBits(0x7FFE, 0xD72CB2A95C7EF6CD),
+         true},
+        {"beyond extended range", "2E4932", U',', kZero, false},
+        {"exponent leading zeros", "1E0000002", U',', Extended(100), true},
+        {"tiny underflows to zero", "1E-4999", U',', kZero, true},
+        {"hex refused", "$10", U',', kZero, false},
+        {"tab refused", "\t1", U',', kZero, false},
+        {"two separators", "1,2,3", U',', kZero, false},
+        {"grouping refused", "1 000", U',', kZero, false},
+        {"inf refused", "INF", U'.', kZero, false},
+        {"nan refused", "nan", U'.', kZero, false},
+        {"multibyte separator", "1\u066B5", U'\u066B', Exact(3, -1), true},
         {"least subnormal", exactText("1", -16445), U'.', kLeastSubnormal, true},
-        {"half the least subnormal ties to even zero", exactText("1", -16446), U'.', 0.0L, true},
+        {"half the least subnormal ties to even zero", exactText("1", -16446), U'.', kZero, true},
         {"half the least subnormal and a digit past the kept ones",
          withDigitPastKept(exactText("1", -16446)), U'.', kLeastSubnormal, true},
-        {"tie above one ties to even one", kTieAboveOne, U'.', 1.0L, true},
+        {"tie above one ties to even one", kTieAboveOne, U'.', Extended(1), true},
         {"tie above one and a digit past the kept ones", withDigitPastKept(kTieAboveOne), U'.',
-         1.0L + 0x1p-63L, true},
-        {"just below half an ulp above the largest", lastDigitLess(kAboveMax), U'.', LDBL_MAX,
+         Extended::FromBits(0x3FFF, 0x8000000000000001), true},
+        {"just below half an ulp above the largest", lastDigitLess(kAboveMax), U'.', kLargest,
          true},
-        {"half an ulp above the largest overflows", kAboveMax, U'.', 0, false},
+        {"half an ulp above the largest overflows", kAboveMax, U'.', kZero, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const auto result = StrToFloat(c.text, c.separator);
         ASSERT_EQ(result.ok(), c.accepted);
         if (c.accepted) {
-            EXPECT_EQ(result.value(), c.value);
-            EXPECT_EQ(std::signbit(result.value()), std::signbit(c.value));
+            EXPECT_EQ(Pattern(result.value()), Pattern(c.value)); // the sign of zero too
         } else {
             EXPECT_EQ(result.error(), "'" + c.text + "' is not a valid floating point value");
         }
@@ -201,12 +208,9 @@ TEST(StrToFloat, TakesDecimalsWithTheGivenSeparatorOnly) {
 
 TEST(StrToFloat, IsCorrectlyRoundedAndKeepsSubnormals) {
     // A digit accumulator would drift in the last bits here.
-    EXPECT_EQ(StrToFloat("0.1", U'.').value(), 0.1L);
-    EXPECT_EQ(StrToFloat("123456789.123456789", U'.').value(), 123456789.123456789L);
-    const auto tiny = StrToFloat("1E-4940", U'.');
-    ASSERT_TRUE(tiny.ok());
-    EXPECT_EQ(tiny.value(), 1e-4940L);
-    EXPECT_GT(tiny.value(), 0.0L);
+    EXPECT_EQ(Pattern(StrToFloat("0.1", U'.').value()), "3FFB CCCCCCCCCCCCCCCD");
+    EXPECT_EQ(Pattern(StrToFloat("123456789.123456789", U'.').value()), "4019 EB79A2A3F35BA6E7");
+    EXPECT_EQ(Pattern(StrToFloat("1E-4940", U'.').value()), "0000 0000000663278E62");
 }
 
 TEST(IntToStr, WritesPlainDigits) {
@@ -217,66 +221,82 @@ TEST(IntToStr, WritesPlainDigits) {
     EXPECT_EQ(IntToStr(INT64_MAX), "9223372036854775807");
 }
 
+// A decimal as the program reads it; these equal the decimal literals of an
+// 80-bit long double, both being correctly rounded.
+Extended Read(const char *text) {
+    return StrToFloat(text, U'.').value();
+}
+
 struct HoursCase {
     const char *name;
-    long double value;
+    Extended value;
     const char *text;
 };
 
 TEST(FormatHours, TwoSignificantDigitsInGeneralForm) {
     const HoursCase cases[] = {
-        {"zero", 0.0L, "0"},
-        {"negative zero", -0.0L, "0"},
-        {"round up third digit", 5.25L, "5,3"},
-        {"carry to ten", 9.96L, "10"},
-        {"carry to a hundred", 99.5L, "1E2"},
-        {"1.15 from 23 over 20", 23.0L / 20.0L, "1,2"},
-        {"1.05", 1.05L, "1,1"},
-        {"2.35", 2.35L, "2,4"},
-        {"two hundred", 200.0L, "2E2"},
-        {"two hundred fifty", 250.0L, "2,5E2"},
-        {"tiny scientific", 0.00005L, "5E-5"},
-        {"half", 0.5L, "0,5"},
-        {"five hundredths", 0.05L, "0,05"},
-        {"e minus three", 0.00012L, "0,00012"},
-        {"37.4", 37.4L, "37"},
-        {"forty", 40.0L, "40"},
-        {"negative quarter", -0.25L, "-0,25"},
-        {"thousands", 1234.0L, "1,2E3"},
-        {"ten thousandth", 0.0001L, "0,0001"},
-        {"below ten thousandth", 0.00009L, "9E-5"},
-        {"four and a half", 4.5L, "4,5"},
-        {"one", 1.0L, "1"},
-        {"negative large", -250.0L, "-2,5E2"},
-        {"huge", 1e300L, "1E300"},
-        {"rounds into next decade", 0.0995L, "0,1"},
+        {"zero", kZero, "0"},
+        {"negative zero", -kZero, "0"},
+        {"round up third digit", Read("5.25"), "5,3"},
+        {"carry to ten", Read("9.96"), "10"},
+        {"carry to a hundred", Read("99.5"), "1E2"},
+        {"1.15 from 23 over 20", Extended(23) / Extended(20), "1,2"},
+        {"1.05", Read("1.05"), "1,1"},
+        {"2.35", Read("2.35"), "2,4"},
+        {"5.55", Read("5.55"), "5,6"},
+        {"two hundred", Extended(200), "2E2"},
+        {"two hundred fifty", Extended(250), "2,5E2"},
+        {"tiny scientific", Read("0.00005"), "5E-5"},
+        {"half", Read("0.5"), "0,5"},
+        {"five hundredths", Read("0.05"), "0,05"},
+        {"e minus three", Read("0.00012"), "0,00012"},
+        {"37.4", Read("37.4"), "37"},
+        {"forty", Extended(40), "40"},
+        {"negative quarter", Read("-0.25"), "-0,25"},
+        {"thousands", Extended(1234), "1,2E3"},
+        {"ten thousandth", Read("0.0001"), "0,0001"},
+        {"below ten thousandth", Read("0.00009"), "9E-5"},
+        {"four and a half", Read("4.5"), "4,5"},
+        {"one", Extended(1), "1"},
+        {"negative large", Extended(-250), "-2,5E2"},
+        {"huge", Read("1e300"), "1E300"},
+        {"rounds into next decade", Read("0.0995"), "0,1"},
+        {"least subnormal", kLeastSubnormal, "3,6E-4951"},
+        {"largest", kLargest, "1,2E4932"},
+        // The 18-digit string ties to even before the cut to two digits.
+        {"18-digit tie after an odd digit", Extended(1449999999999999995), "1,5E18"},
+        {"18-digit tie after an even digit", Extended(1449999999999999985), "1,4E18"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(FormatHours(c.value, U','), c.text);
     }
-    EXPECT_EQ(FormatHours(5.25L, U'.'), "5.3");
+    EXPECT_EQ(FormatHours(Read("5.25"), U'.'), "5.3");
+    EXPECT_EQ(FormatHours(Extended::NaN(), U','), "NAN");
+    EXPECT_EQ(FormatHours(-Extended::Infinity(), U','), "-INF");
 }
 
 struct RoundCase {
     const char *name;
-    long double value;
+    Extended value;
     std::int64_t rounded;
 };
 
 TEST(RoundHalfEven, TiesGoToTheEvenNeighbour) {
     const RoundCase cases[] = {
-        {"half", 0.5L, 0},
-        {"one and a half", 1.5L, 2},
-        {"two and a half", 2.5L, 2},
-        {"three and a half", 3.5L, 4},
-        {"minus one and a half", -1.5L, -2},
-        {"minus two and a half", -2.5L, -2},
-        {"below half", 0.49999L, 0},
-        {"above half", 2.50001L, 3},
-        {"negative above half", -2.6L, -3},
-        {"largest", 9223372036854775807.0L - 0.0L, INT64_MAX},
-        {"smallest", -9223372036854775808.0L, INT64_MIN},
+        {"half", Read("0.5"), 0},
+        {"one and a half", Read("1.5"), 2},
+        {"two and a half", Read("2.5"), 2},
+        {"three and a half", Read("3.5"), 4},
+        {"minus one and a half", Read("-1.5"), -2},
+        {"minus two and a half", Read("-2.5"), -2},
+        {"below half", Read("0.49999"), 0},
+        {"above half", Read("2.50001"), 3},
+        {"negative above half", Read("-2.6"), -3},
+        {"least subnormal", kLeastSubnormal, 0},
+        {"just below 2^62 by a half", Exact(0x7FFFFFFFFFFFFFFF, -1), INT64_C(0x4000000000000000)},
+        {"largest", Extended(INT64_MAX), INT64_MAX},
+        {"smallest", Extended(INT64_MIN), INT64_MIN},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,10 +307,22 @@ TEST(RoundHalfEven, TiesGoToTheEvenNeighbour) {
 }
 
 TEST(RoundHalfEven, OutsideTheRangeIsAnInvalidOperation) {
-    for (long double value :
-         {0x1p63L, -0x1p63L - 1.0L, 1e30L, -1e30L, HUGE_VALL, -HUGE_VALL, std::nanl("")}) {
-        SCOPED_TRACE(static_cast<double>(value));
-        const auto result = RoundHalfEven(value);
+    const struct {
+        const char *name;
+        Extended value;
+    } cases[] = {
+        {"2^63", Exact(1, 63)},
+        {"half below 2^63 ties up to it", Exact(0xFFFFFFFFFFFFFFFF, -1)},
+        {"one below the smallest", Extended(INT64_MIN) - Extended(1)},
+        {"1e30", Read("1e30")},
+        {"-1e30", Read("-1e30")},
+        {"infinity", Extended::Infinity()},
+        {"minus infinity", -Extended::Infinity()},
+        {"NaN", Extended::NaN()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = RoundHalfEven(c.value);
         ASSERT_FALSE(result.ok());
         EXPECT_EQ(result.error(), "Invalid floating point operation");
     }

@@ -14,7 +14,6 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include <cmath>
 #include <limits>
 
 using levelling::Extended;
@@ -44,9 +43,9 @@ std::optional<std::int64_t> PerMobIncome(const QString &perMob, const QString &s
 
 // A floating-point step that left the extended range, as the report names it.
 std::optional<std::string> RangeError(Extended value) {
-    if (std::isinf(value))
+    if (value.IsInfinite())
         return std::string(levelling::kOverflow);
-    if (std::isnan(value))
+    if (value.IsNaN())
         return std::string(levelling::kInvalidOperation);
     return std::nullopt;
 }
@@ -172,7 +171,7 @@ ExpectedPress ExpectPress(const PressView &view, std::int64_t base,
         return out;
     }
 
-    Extended t = 0.0L;
+    Extended t;
     if (view.questionTab == 0) {
         out.lines.push_back({LineKind::Rate, {IntToStr(rates.pet_rate)}});
         const auto desired = StrToFloat(Utf8(view.desiredExp), separator);

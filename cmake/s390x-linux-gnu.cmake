@@ -1,0 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Toolchain: s390x Linux, Debian's g++-s390x-linux-gnu, run under qemu-s390x.
+set(PETCALC_CROSS_TRIPLET s390x-linux-gnu)
+set(PETCALC_CROSS_PROCESSOR s390x)
+include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)
