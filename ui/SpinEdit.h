@@ -10,9 +10,10 @@
 //
 // A screen reader reads the field through gui::accessible's interface: its
 // text, and as its value the integer the text holds, if any; every change of
-// the text that leaves an integer in it tells the new value. Qt 6.4's AT-SPI
+// the text that leaves an integer in it tells the new value. Qt's AT-SPI
 // bridge sends a spin box's value only as a number, so a text without an
-// integer tells none; revisit on a Qt that exports value text.
+// integer tells none; where Qt has object attributes (Qt 6.8) the field
+// also gives the text itself as its value text.
 #pragma once
 
 #include <QAbstractSpinBox>

@@ -9,10 +9,16 @@ screen reader would read as a control. Then the window is driven with the
 keyboard (xdotool) through a whole request while the events a screen reader
 listens to are recorded: focus moves (also back from the description window,
 and in the skill list's open list), value changes, new and removed text,
-selections, and the report's notification. Each field that gets the focus is
-read there as a screen reader reads it, and the menu is reached by F10 and by
-Alt. Prints what it found for each control and exits non-zero on any
-mismatch.
+selections, announcements and the report's notification. Each field that
+gets the focus is read there as a screen reader reads it, and the menu is
+reached by F10 and by Alt. Prints what it found for each control and exits
+non-zero on any mismatch.
+
+What Qt 6.8 adds is checked where the program runs on it: the report and
+each item of the closed skill list announced (Orca 48 speaks no text change
+of an object that cannot be edited), and the value text ("valuetext") of the
+level fields and the skill list, which Orca 48 reads before a number or the
+open list's selected row.
 
 atspi_reader.py WINDOW_TITLE
 """
@@ -26,6 +32,12 @@ import pyatspi
 from gi.repository import GLib
 
 TITLE = sys.argv[1]
+
+# at-spi2-core 2.56 (Debian 13) names the push-button role "button".
+ROLE_NAMES = {"button": "push button"}
+
+# What an emptied level field gives as its value text.
+EMPTY_VALUE_TEXT = "пусто"
 
 # name, role, text of its own label (None: no label of its own), range
 CONTROLS = [
@@ -56,11 +68,19 @@ REPORT = (
 
 failures = []
 
+# Whether the program runs on a Qt that has what Qt 6.8 adds.
+qt68 = False
+
 
 def check(condition, message):
     if not condition:
         failures.append(message)
         print("FAIL:", message)
+
+
+def role_of(obj):
+    name = obj.getRoleName()
+    return ROLE_NAMES.get(name, name)
 
 
 def walk(obj):
@@ -71,6 +91,7 @@ def walk(obj):
 
 
 def main_window():
+    """The window, and whether its Qt has what Qt 6.8 adds."""
     deadline = time.monotonic() + 30
     while time.monotonic() < deadline:
         for app in pyatspi.Registry.getDesktop(0):
@@ -78,7 +99,9 @@ def main_window():
                 continue
             for window in app:
                 if window is not None and window.name == TITLE:
-                    return window
+                    version = tuple(int(part) for part in app.toolkitVersion.split(".")[:2])
+                    print(f"Qt {app.toolkitVersion}")
+                    return window, version >= (6, 8)
         time.sleep(0.2)
     sys.exit(f"no accessible window named {TITLE!r}")
 
@@ -101,6 +124,12 @@ def spoken_name(obj):
     return obj.name
 
 
+def value_text(obj):
+    """The value text an object gives as its attribute, or None."""
+    attributes = dict(a.split(":", 1) for a in obj.getAttributes())
+    return attributes.get("valuetext")
+
+
 def value_of(obj):
     value = obj.queryValue()
     return value.currentValue, value.minimumValue, value.maximumValue, value.minimumIncrement
@@ -108,7 +137,7 @@ def value_of(obj):
 
 def find(window, name, role):
     for obj in walk(window):
-        if obj.name == name and obj.getRoleName() == role:
+        if obj.name == name and role_of(obj) == role:
             return obj
     return None
 
@@ -121,27 +150,39 @@ def read_tree(window):
         if obj is None:
             continue
         labels = labelled_by(obj)
-        own = [l for l in labels if l.getRoleName() == "label"]
+        own = [l for l in labels if role_of(l) == "label"]
         line = f"  {role} {name!r}: labelled by {[l.name for l in labels]}"
         if label is None:
             check(not own, f"{name!r} is labelled by {[l.name for l in own]}")
         else:
-            check(labels and labels[0].name == label and labels[0].getRoleName() == "label",
+            check(labels and labels[0].name == label and role_of(labels[0]) == "label",
                   f"{name!r} is first labelled by {[l.name for l in labels[:1]]}, not {label!r}")
         if span:
             current, low, high, step = value_of(obj)
             line += f", value {current:g} in {low:g}..{high:g} step {step:g}"
             check((low, high, step) == (span[0], span[1], 1),
                   f"{name!r} has range {low:g}..{high:g} step {step:g}")
+            # Typed into as a text field is: Orca 48 keeps the text of an
+            # object that is not editable as it first read it.
+            state = obj.getState()
+            check(state.contains(pyatspi.STATE_EDITABLE) and not state.contains(pyatspi.STATE_READ_ONLY),
+                  f"{name!r} does not say it is editable")
+            if qt68:
+                shown = value_text(obj)
+                line += f", value text {shown!r}"
+                check(shown == obj.queryText().getText(0, -1),
+                      f"{name!r} holding {obj.queryText().getText(0, -1)!r} has the value text {shown!r}")
         if role == "combo box":
             shown = obj.queryText().getText(0, -1)
             line += f", shows {shown!r}"
             check(shown == "0 (+0%)", f"the skill list shows {shown!r}")
+            if qt68:
+                check(value_text(obj) == shown, f"the skill list's value text is {value_text(obj)!r}")
             # It cannot be typed into, so it must not say it can.
             editable = obj.getState().contains(pyatspi.STATE_EDITABLE)
             check(not editable and "EditableText" not in pyatspi.listInterfaces(obj),
                   f"the skill list claims to be editable: {pyatspi.listInterfaces(obj)}")
-            lists = [child.name for child in obj if child.getRoleName() == "list"]
+            lists = [child.name for child in obj if role_of(child) == "list"]
             check(lists == [name], f"the skill list's list is named {lists}")
         print(line)
 
@@ -155,16 +196,16 @@ def read_tree(window):
               f"the seconds field is heard as {spoken_name(seconds)!r}, "
               f"described {seconds.description!r}: no unit")
 
-    menus = [(obj.getRoleName(), obj.name) for obj in walk(window)
-             if obj.getRoleName() in ("menu bar", "popup menu")]
+    menus = [(role_of(obj), obj.name) for obj in walk(window)
+             if role_of(obj) in ("menu bar", "popup menu")]
     check(sorted(menus) == [("menu bar", "Главное меню"), ("popup menu", "Меню")],
           f"the menu bar and its menu are named {menus}")
 
-    roles = [obj.getRoleName() for obj in walk(window)]
+    roles = [role_of(obj) for obj in walk(window)]
     check("layered pane" not in roles, "a page stack is read as a layered pane")
     check(roles.count("frame") == 1, "a panel inside the window is read as a frame")
     for obj in walk(window):
-        if obj.getRoleName() == "label" and obj.getState().contains(pyatspi.STATE_SHOWING):
+        if role_of(obj) == "label" and obj.getState().contains(pyatspi.STATE_SHOWING):
             targets = [r for r in obj.getRelationSet()
                        if r.getRelationType() == pyatspi.RELATION_LABEL_FOR]
             check(targets, f"the label {obj.name!r} names no field")
@@ -196,13 +237,17 @@ def line_as_read(text):
 
 def listen(event):
     try:
-        source = (event.source.getRoleName(), event.source.name)
+        source = (role_of(event.source), event.source.name)
     except Exception:  # the source went away
         source = ("", "")
     data = str(event.any_data)
     if event.type == "object:text-selection-changed" and source[0] in ("text", "spin button"):
         text = event.source.queryText()
         data = repr([tuple(text.getSelection(i)) for i in range(text.getNSelections())])
+    if event.type == "object:property-change:accessible-value" and source[0] == "spin button":
+        # What a screen reader reads back for the new value.
+        data = repr((event.source.queryText().getText(0, -1),
+                     value_text(event.source) if qt68 else None))
     heard.append((event.type, source, event.detail1, data))
     if event.type.startswith("focus:") and source[0] in ("text", "spin button"):
         text = event.source.queryText()
@@ -243,6 +288,9 @@ def drive():
         step("skill", "Down", "Down", "Down")
         step("skill list", "alt+Down")
         step("skill list down", "Down")
+        step("skill list cancelled", "Escape")
+        step("skill list again", "alt+Down")
+        step("skill list down again", "Down")
         step("skill chosen", "Return")
         step("per-hour tab", "Tab", "Left", "Tab")
         step("income", "ctrl+a", "type 50")
@@ -294,26 +342,58 @@ def check_events(window):
     pet_level = find(window, "Уровень пета", "spin button")
     desired = value_of(find(window, "Желаемый уровень пета", "spin button"))[0]
     check(desired == 20, f"the desired pet level reads {desired:g}")
+    # The last value told while typing 20 is read back as 20.
+    read_back = [data for kind, source, _, data in segment("typed desired level")
+                 if kind == "object:property-change:accessible-value"
+                 and source == ("spin button", "Желаемый уровень пета")]
+    check(read_back[-1:] == [repr(("20", "20" if qt68 else None))],
+          f"typing 20 into the desired pet level read back {read_back}")
+    # Typing over the selected text tells the new text, not that the text
+    # became unselected.
+    unselected = [data for kind, source, _, data in segment("typed level")
+                  if kind == "object:text-selection-changed"
+                  and source == ("spin button", "Уровень пета") and data == "[]"]
+    check(not unselected, f"typing over the pet level told it unselected: {unselected}")
 
     skill = ("combo box", "Разведение Существ")
+    skill_box = find(window, *reversed(skill))
+    told_kinds = ("object:text-changed:insert", "object:announcement")
     items = [data for kind, source, _, data in segment("skill")
              if kind == "object:text-changed:insert" and source == skill]
     check(items == ["1 (+5%)", "2 (+10%)", "3 (+15%)"], f"the skill list told {items}")
-    # In the open list the reader is last told the item, not the list.
-    for mark, item in (("skill list", "3 (+15%)"), ("skill list down", "4 (+20%)")):
+    if qt68:
+        announced = [data for kind, source, _, data in segment("skill")
+                     if kind == "object:announcement" and source == skill]
+        check(announced == items, f"the skill list announced {announced}")
+    # In the open list the reader is last told the item, not the list; the
+    # list opens on the box's item again after a walk cancelled with Escape.
+    for mark, item in (("skill list", "3 (+15%)"), ("skill list down", "4 (+20%)"),
+                       ("skill list again", "3 (+15%)"),
+                       ("skill list down again", "4 (+20%)")):
         check(focused(mark)[-1:] == [("list item", item)], f"{mark}: focus {focused(mark)}")
+    told = [(kind, data) for kind, source, _, data in segment("skill list cancelled")
+            if source == skill and kind in told_kinds]
+    check(not told, f"cancelling the open list told {told}")
     # The chosen item is told once: by the focus coming back to the box.
     told = [(kind, data) for kind, source, _, data in segment("skill chosen")
-            if source == skill and (kind == "focus:" or kind == "object:text-changed:insert")]
+            if source == skill and (kind == "focus:" or kind in told_kinds)]
     check(len(told) == 1 and told[0][0] == "focus:",
           f"choosing an item in the open list told {told}")
-    shown = find(window, "Разведение Существ", "combo box").queryText().getText(0, -1)
+    shown = skill_box.queryText().getText(0, -1)
     check(shown == "4 (+20%)", f"the skill list shows {shown!r} after the open list")
+    if qt68:
+        check(value_text(skill_box) == shown,
+              f"the skill list's value text is {value_text(skill_box)!r} after the open list")
 
     check(focused("to the button")[-1:] == [("push button", "Рассчитать")],
           f"to the button: focus {focused('to the button')}")
-    shown = [source[1] for kind, source, detail, _ in segment("enter")
-             if kind == "object:state-changed:showing" and source[0] == "notification" and detail]
+    # Qt 6.4 has no announcements: the report comes as a notification.
+    if qt68:
+        shown = [data for kind, _, _, data in segment("enter") if kind == "object:announcement"]
+    else:
+        shown = [source[1] for kind, source, detail, _ in segment("enter")
+                 if kind == "object:state-changed:showing" and source[0] == "notification"
+                 and detail]
     check(shown == [REPORT], f"Enter on the button announced {shown}")
     check(not focused("enter"), f"the focus moved on Enter: {focused('enter')}")
     report = find(window, "Результат", "text").queryText().getText(0, -1)
@@ -353,6 +433,11 @@ def check_events(window):
     removed = [data for kind, source, _, data in segment("emptied level")
                if kind == "object:text-changed:delete" and source == level]
     check(removed == ["10"], f"Delete in the pet level told the removal of {removed}")
+    # The selection goes with the text; told apart, Orca said "Текст не
+    # выделен" ("text unselected") after Delete.
+    unselected = [data for kind, source, _, data in segment("emptied level")
+                  if kind == "object:text-selection-changed" and source == level]
+    check(not unselected, f"Delete in the pet level told selection changes {unselected}")
 
     # An emptied level field holds no number, so it tells none: no value
     # change, and no level as its value. AT-SPI has no "no value"; Qt's bridge
@@ -365,14 +450,21 @@ def check_events(window):
     current, low, _, _ = value_of(pet_level)
     check(text == "" and current < low,
           f"the emptied pet level holds {text!r} and tells the value {current:g}")
+    # Where Qt has value texts, the field says it is empty, which Orca 48
+    # reads instead of that number.
+    if qt68:
+        check(value_text(pet_level) == EMPTY_VALUE_TEXT,
+              f"the emptied pet level's value text is {value_text(pet_level)!r}")
 
 
 def main():
-    window = main_window()
+    global qt68
+    window, qt68 = main_window()
     read_tree(window)
     for kind in ("focus:", "object:property-change:accessible-value",
                  "object:text-changed:insert", "object:text-changed:delete",
-                 "object:state-changed:showing", "object:text-selection-changed"):
+                 "object:state-changed:showing", "object:text-selection-changed",
+                 "object:announcement"):
         pyatspi.Registry.registerEventListener(listen, kind)
     threading.Thread(target=drive, daemon=True).start()
     pyatspi.Registry.start()

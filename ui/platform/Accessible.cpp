@@ -7,6 +7,7 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
@@ -16,6 +17,57 @@
 
 namespace gui::accessible {
 namespace {
+
+// What Qt 6.8 adds for screen readers, used where the Qt built against has
+// it: an announcement event, which Orca 48 speaks as it comes, and object
+// attributes, of which Orca 48 reads "valuetext" as the value of a spin
+// button or a combo box before its number or its list's selected item. Qt
+// 6.4 has neither; there the notification widget speaks announcements, and
+// no field has attributes. Revisit once Qt 6.4 is no longer built against.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+constexpr bool kHasAnnouncements = true;
+
+void AnnounceFrom(QObject &source, const QString &text) {
+    QAccessibleAnnouncementEvent event(&source, text);
+    QAccessible::updateAccessibility(&event);
+}
+
+// The value a screen reader says for a field, as the attribute "valuetext".
+class ValueTextAttribute : public QAccessibleAttributesInterface {
+  public:
+    QList<QAccessible::Attribute> attributeKeys() const override {
+        return {QAccessible::Attribute::Custom};
+    }
+    QVariant attributeValue(QAccessible::Attribute key) const override {
+        if (key != QAccessible::Attribute::Custom)
+            return {};
+        return QVariant::fromValue(
+            QHash<QString, QString>{{QStringLiteral("valuetext"), ValueText()}});
+    }
+
+  protected:
+    virtual QString ValueText() const = 0;
+    void *CastAttributes(QAccessible::InterfaceType type) {
+        return type == QAccessible::AttributesInterface
+                   ? static_cast<QAccessibleAttributesInterface *>(this)
+                   : nullptr;
+    }
+};
+#else
+constexpr bool kHasAnnouncements = false;
+
+void AnnounceFrom(QObject &, const QString &) {}
+
+class ValueTextAttribute {
+  protected:
+    virtual ~ValueTextAttribute() = default;
+    virtual QString ValueText() const = 0;
+    void *CastAttributes(QAccessible::InterfaceType) { return nullptr; }
+};
+#endif
+
+// What an emptied level field says for its value ("empty").
+constexpr char kEmptyValueText[] = "пусто";
 
 // The text of a one-line editor, for a plain field and for a spin field's
 // editor alike, read through QLineEdit's public interface.
@@ -122,12 +174,7 @@ class LineField : public QAccessibleWidget, public LineText {
             return m_edit->text();
         return QAccessibleWidget::text(type);
     }
-};
-
-class TextField : public LineField {
-  public:
-    explicit TextField(QLineEdit *edit) : LineField(edit, QAccessible::EditableText, edit) {}
-
+    // A spin field's editor is read-only exactly when the field is.
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.readOnly = m_edit->isReadOnly();
@@ -137,18 +184,30 @@ class TextField : public LineField {
     }
 };
 
+class TextField : public LineField {
+  public:
+    explicit TextField(QLineEdit *edit) : LineField(edit, QAccessible::EditableText, edit) {}
+};
+
 // A level field: its editor's text, and as its value the integer that text
-// holds. An emptied field has no value; Qt 6.4's AT-SPI bridge can only send
-// a number and turns "no value" into 0, so a screen reader that reads a spin
-// button's text first and its value only when the text is empty may still
-// say 0 there, but never a level that is not in the field.
-class SpinField : public LineField, public QAccessibleValueInterface {
+// holds. An emptied field has no value; Qt's AT-SPI bridge can only send a
+// number and turns "no value" into 0, so a screen reader that reads a spin
+// button's text first and its value only when the text is empty says 0
+// there. Where Qt has attributes, the field's value text is what it holds,
+// and a word for nothing when it is empty, which Orca 48 says instead.
+//
+// It is editable, as a text field (LineField): Orca 48 keeps what it first
+// read of the text of an object that is not, and read back 20 typed into it
+// as "2".
+class SpinField : public LineField, public QAccessibleValueInterface, public ValueTextAttribute {
   public:
     explicit SpinField(SpinEdit *spin) : LineField(spin, QAccessible::SpinBox, spin->Edit()) {}
 
     void *interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ValueInterface)
             return static_cast<QAccessibleValueInterface *>(this);
+        if (void *attributes = CastAttributes(type))
+            return attributes;
         return LineField::interface_cast(type);
     }
 
@@ -161,6 +220,12 @@ class SpinField : public LineField, public QAccessibleValueInterface {
     QVariant minimumValue() const override { return Spin()->minValue(); }
     QVariant minimumStepSize() const override { return Spin()->SingleStep(); }
 
+  protected:
+    QString ValueText() const override {
+        const QString text = m_edit->text();
+        return text.isEmpty() ? QString::fromUtf8(kEmptyValueText) : text;
+    }
+
   private:
     SpinEdit *Spin() const { return static_cast<SpinEdit *>(object()); }
 };
@@ -168,17 +233,22 @@ class SpinField : public LineField, public QAccessibleValueInterface {
 // Qt names a combo box on Linux by its selected item and leaves its purpose
 // to the label relation; a screen reader that reads the name hears "0 (+0%)".
 // This one is named like any other field; the selected item is its text,
-// where Orca looks for a combo box's shown item. Its name no longer changes
-// with the item, so a change of item is told as new text, which is wholly
-// selected as in an editable combo box: Orca speaks a selected text that is
-// inserted.
-class NamedComboBox : public QAccessibleWidget, public QAccessibleTextInterface {
+// where Orca 43 looks for a combo box's shown item, and its value text,
+// which Orca 48 reads before the open list's selected row (a walk through
+// the list cancelled with Escape leaves that row elsewhere). Its name no
+// longer changes with the item, so a change of item is told by
+// ComboBoxTeller.
+class NamedComboBox : public QAccessibleWidget,
+                      public QAccessibleTextInterface,
+                      public ValueTextAttribute {
   public:
     explicit NamedComboBox(QComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
     void *interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface)
             return static_cast<QAccessibleTextInterface *>(this);
+        if (void *attributes = CastAttributes(type))
+            return attributes;
         return QAccessibleWidget::interface_cast(type);
     }
 
@@ -240,6 +310,9 @@ class NamedComboBox : public QAccessibleWidget, public QAccessibleTextInterface 
         return {};
     }
 
+  protected:
+    QString ValueText() const override { return ComboBox()->currentText(); }
+
   private:
     QComboBox *ComboBox() const { return static_cast<QComboBox *>(object()); }
 };
@@ -272,13 +345,18 @@ class ComboBoxTeller : public QObject {
     }
 
   private:
-    // As inserted text, not as an update: Orca would first say "selection
-    // deleted" for the old item.
+    // As inserted text, wholly selected as in an editable combo box, which
+    // Orca 43 speaks; not as an update: Orca would first say "selection
+    // deleted" for the old item. Orca 48 speaks no text change of an object
+    // that cannot be edited, so where Qt has announcements the item is
+    // announced too.
     void TellItem(const QString &text) {
         if (m_listClosing)
             return;
         QAccessibleTextInsertEvent event(m_box, 0, text);
         QAccessible::updateAccessibility(&event);
+        if (kHasAnnouncements && m_box->hasFocus())
+            AnnounceFrom(*m_box, text);
     }
 
     void TellCurrentItem() {
@@ -302,15 +380,20 @@ class ComboBoxTeller : public QObject {
     bool m_listClosing = false;
 };
 
-// Qt 6.4 tells a spin box's text changes and caret moves as the spin box's
-// own, but the selection changes of the editor inside it as the editor's,
-// which never has the focus, so a screen reader ignores them and Ctrl+A in
-// a level field went unheard. This tells them as the level field's. Look
-// again when Qt's spin box speaks for its editor's selection too.
+// Qt tells a spin box's text changes and caret moves as the spin box's own,
+// but the selection changes of the editor inside it as the editor's, which
+// never has the focus, so a screen reader ignores them and Ctrl+A in a level
+// field went unheard. This tells them as the level field's. Look again when
+// Qt's spin box speaks for its editor's selection too.
+//
+// A selection that goes away with the text it held (Delete, typing over it)
+// is not told: the text change tells it, and Orca said "Текст не выделен"
+// ("text unselected") after Delete.
 class SelectionTeller : public QObject {
   public:
     SelectionTeller(QWidget *field, QLineEdit *edit)
         : QObject(field), m_field(field), m_edit(edit) {
+        connect(edit, &QLineEdit::textChanged, this, [this] { m_textChanged = true; });
         connect(edit, &QLineEdit::selectionChanged, this, &SelectionTeller::Tell);
         field->installEventFilter(this);
     }
@@ -329,6 +412,12 @@ class SelectionTeller : public QObject {
   private:
     void Tell() {
         const bool selected = m_edit->hasSelectedText();
+        // The editor signals a selection change after the text change it
+        // came with.
+        const bool withText = m_textChanged;
+        m_textChanged = false;
+        if (!selected && withText)
+            return;
         const int caret = m_edit->cursorPosition();
         QAccessibleTextSelectionEvent event(m_field, selected ? m_edit->selectionStart() : caret,
                                             selected ? m_edit->selectionEnd() : caret);
@@ -338,6 +427,8 @@ class SelectionTeller : public QObject {
 
     QWidget *m_field;
     QLineEdit *m_edit;
+    // The text changed since the last selection change.
+    bool m_textChanged = false;
 };
 
 class FocusSelectionQuieter : public QObject {
@@ -447,7 +538,10 @@ void QuietFocusSelection(QWidget &focusTarget, QLineEdit &edit) {
     new FocusSelectionQuieter(focusTarget, edit);
 }
 
-Announcer::Announcer(QWidget &parent) : m_notification(new QWidget(&parent)) {
+Announcer::Announcer(QWidget &parent) : m_parent(&parent) {
+    if (kHasAnnouncements)
+        return;
+    m_notification = new QWidget(&parent);
     m_notification->setProperty(kNotification, true);
     m_notification->setObjectName(QStringLiteral("announcement"));
     m_notification->setGeometry(0, 0, 0, 0);
@@ -455,6 +549,15 @@ Announcer::Announcer(QWidget &parent) : m_notification(new QWidget(&parent)) {
 }
 
 void Announcer::Announce(const QString &text) {
+    if (kHasAnnouncements) {
+        // From the control with the focus, which a screen reader follows.
+        QWidget *focus = QApplication::focusWidget();
+        QWidget *source =
+            focus && m_parent && focus->window() == m_parent->window() ? focus : m_parent.data();
+        if (source)
+            AnnounceFrom(*source, text);
+        return;
+    }
     if (!m_notification)
         return;
     m_notification->hide();

@@ -8,10 +8,14 @@
 // labels name their fields through their buddies in the forms. The window
 // speaks a new report through an Announcer.
 //
-// Works around Qt 6.4's stock interfaces, which Orca misreads on Linux (a
-// field without its last character, a combo box by its selected item, a level
+// Works around Qt's stock interfaces, which Orca misreads on Linux (a field
+// without its last character, a combo box by its selected item, a level
 // field's value as a number when its text holds none, the page stacks as
-// "layered panes", the panel as a frame); revisit each on a newer Qt.
+// "layered panes", the panel as a frame), on Qt 6.4 with Orca 43 (Debian 12)
+// and Qt 6.8 with Orca 48 (Debian 13); revisit each on a newer Qt. What Qt
+// 6.8 adds (announcements, the "valuetext" attribute) is used where the Qt
+// built against has it, and the top of Accessible.cpp says where; on Qt 6.4
+// the same is told in the ways Orca 43 understands.
 #pragma once
 
 #include <QPointer>
@@ -35,18 +39,24 @@ void Install();
 // exit; revisit on a Qt that tells them after it.
 void QuietFocusSelection(QWidget &focusTarget, QLineEdit &edit);
 
-// Speaks a text that appears away from the focus: an empty, zero-sized widget
-// with the notification role, named by the text and shown anew for each
-// announcement, which Orca speaks as it appears. Qt 6.4 has no event for an
-// announcement; revisit on a Qt that has one (QAccessibleAnnouncementEvent).
+// Speaks a text that appears away from the focus. Where Qt has announcements
+// (Qt 6.8), an announcement from the control with the focus, which carries
+// its text. Qt 6.4 has none: there an empty, zero-sized widget with the
+// notification role, named by the text and shown anew for each announcement,
+// which Orca speaks as it appears. A reader hears that name only if it also
+// listens to name changes: Qt sends each kind of event only to readers that
+// listen to it, and at-spi2-core 2.56 (Debian 13) keeps the name it first
+// read (empty) until told of a change.
 class Announcer {
   public:
-    // The notification lives inside `parent`, at its top left corner.
+    // For the window of `parent`; a notification lives inside `parent`, at its
+    // top left corner.
     explicit Announcer(QWidget &parent);
 
     void Announce(const QString &text);
 
   private:
+    QPointer<QWidget> m_parent;
     QPointer<QWidget> m_notification;
 };
 
