@@ -5,7 +5,9 @@
 # Qt beside its amd64 build tools, then the arm64 preset built and its tests
 # run: the model's and the window suites (offscreen) under qemu-aarch64, and
 # the arm64 .tar.gz and .deb built and judged (lintian --pedantic among them).
-# Needs root (debootstrap, mount, chroot).
+# A Debian 12 like the machine, not the Debian 13 run's chroot: that run
+# tests its own Qt and would only grow longer. Needs root (debootstrap,
+# mount, chroot).
 #
 # .ci/arm64.sh [FOLDER]   (default: build/arm64-chroot, made anew)
 set -euo pipefail
@@ -32,6 +34,8 @@ chroot_run bash -c "
     echo \"$0: arm64 packages installed in \$SECONDS s\"
     cd /ci/main
     cmake --preset arm64 >/tmp/configure.log || { cat /tmp/configure.log >&2; exit 1; }
+    built=\$SECONDS
     cmake --build --preset arm64
+    echo \"$0: arm64 preset built in \$((SECONDS - built)) s\"
     ctest --preset arm64 -j 2
 "
