@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # Sourced by the CI scripts that run in a fresh minimal Debian of their own
 # (.ci/debian13.sh, .ci/arm64.sh), from the top of the tree, as root
 # (debootstrap, mount, chroot).
