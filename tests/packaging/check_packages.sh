@@ -9,10 +9,11 @@
 # at run time.
 # The packages are left in WORK_DIR for the checks that follow.
 #
-# check_packages.sh BUILD_DIR SOURCE_DIR WORK_DIR
+# check_packages.sh BUILD_DIR SOURCE_DIR WORK_DIR PROCESSOR QT_PLUGIN_DIR
+# (the processor the build is for, and the plugin folder of the Qt it uses)
 set -euo pipefail
 
-build=$1 source=$2 work=$3
+build=$1 source=$2 work=$3 processor=$4 qt_plugins=$5
 fail() { printf 'FAIL: %s\n' "$*" >&2; exit 1; }
 # Files only, sorted, without a leading "./".
 listing() { grep -v '/$' | sed 's|^\./||' | LC_ALL=C sort; }
@@ -29,7 +30,7 @@ tarball=${tarballs[0]} deb=${debs[0]}
 
 # The tarball: one folder, named like the tarball.
 top=$(basename "$tarball" .tar.gz)
-[ "$top" = "petcalc-$(dpkg-deb --field "$deb" Version | sed 's/-[^-]*$//')-linux-$(uname -m)" ] ||
+[ "$top" = "petcalc-$(dpkg-deb --field "$deb" Version | sed 's/-[^-]*$//')-linux-$processor" ] ||
     fail "the tarball's name does not say the version and processor: $top"
 icons=$(cd "$source/packaging/icons" && for png in */petcalc.png; do
     printf '%s/share/icons/hicolor/%s/apps/petcalc.png\n' "$top" "${png%/petcalc.png}"
@@ -91,7 +92,6 @@ for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins qt6-transla
 done
 # What the program loads at run time, wherever this release keeps it: the
 # package that holds the file on this machine must be depended on.
-qt_plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/$(gcc -print-multiarch)/qt6/plugins)
 font=$(fc-match -f '%{file}' 'Liberation Sans')
 for file in "$qt_plugins/iconengines/libqsvgicon.so" "$font"; do
     owners=$(dpkg-query -S "$file" 2>/dev/null | sed 's/: [^:]*$//; s/:[a-z0-9]*//g; s/, /|/g') ||

@@ -6,9 +6,11 @@
 # Starts PROGRAM (offscreen) from a folder of its own under WORK, not the
 # program's, and checks that it reads TABLE, keeps running and writes nothing
 # under TREE. Sets records_reads to 0 when the file system does not record
-# reads, so that the read of the table could not be seen.
+# reads, so that the read of the table could not be seen. A program built
+# for another architecture runs under PETCALC_TEST_EMULATOR (qemu-user).
 run_installed() {
-    local program=$1 table=$2 work=$3 tree=$4
+    local program=$1 table=$2 work=$3 tree=$4 emulator
+    read -r -a emulator <<<"${PETCALC_TEST_EMULATOR:-}"
 
     local probe="$work/atime-probe"
     echo probe >"$probe"
@@ -22,7 +24,7 @@ run_installed() {
     mkdir -p "$work/elsewhere" "$work/runtime"
     chmod 700 "$work/runtime"
     (cd "$work/elsewhere" &&
-        exec env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" "$program") \
+        exec env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" "${emulator[@]}" "$program") \
         >"$work/program.log" 2>&1 &
     local pid=$!
     # shellcheck disable=SC2064 # the pid is known now
