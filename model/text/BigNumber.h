@@ -8,8 +8,11 @@
 // - RoundedQuotient(numerator, denominator) is numerator / denominator
 //   rounded to nearest, ties to even, or nothing when that does not fit in
 //   64 bits. The denominator is not zero; the numerator is used up.
-// - Time grows with the product of the operands' lengths; memory with their
-//   lengths. Reads no global state.
+// - Time: MultiplyByPowerOfTen and MultiplyByPowerOfFive take a table of
+//   exact powers of five, so that 5^n costs a few passes over its own length
+//   (up to 5^5120; beyond, one product per further 5^5120); the other
+//   operations are a pass or two over their operands. Memory grows with the
+//   operands' lengths. Reads no global state.
 #pragma once
 
 #include <cstddef>
@@ -19,21 +22,23 @@
 
 namespace levelling {
 
-// In 32-bit limbs, least significant first.
+// In 64-bit limbs, least significant first.
 class BigNumber {
   public:
     explicit BigNumber(std::uint64_t value = 0);
 
     // *this = *this × factor + addend.
-    void MultiplyAdd(std::uint32_t factor, std::uint32_t addend);
+    void MultiplyAdd(std::uint64_t factor, std::uint64_t addend);
+    // *this ×= 5^power.
+    void MultiplyByPowerOfFive(std::size_t power);
     // *this ×= 10^power.
     void MultiplyByPowerOfTen(std::size_t power);
     // *this ×= 2^bits.
     void ShiftLeft(std::size_t bits);
-    // *this /= 2, rounding down.
-    void ShiftRightOne();
     // *this -= other, where other <= *this.
     void Subtract(const BigNumber &other);
+    // *this -= other × factor, where that is <= *this.
+    void SubtractProduct(const BigNumber &other, std::uint64_t factor);
 
     // *this / 2^bits rounded to nearest, ties to even, or nothing when that
     // does not fit in 64 bits.
@@ -45,13 +50,17 @@ class BigNumber {
 
     // -1, 0 or 1 as a is below, equal to or above b.
     friend int Compare(const BigNumber &a, const BigNumber &b);
+    friend std::optional<std::uint64_t> RoundedQuotient(BigNumber &numerator,
+                                                        const BigNumber &denominator);
 
   private:
+    // *this ×= the number in limbs[0, size).
+    void Multiply(const std::uint64_t *limbs, std::size_t size);
+    // The limb at index i, 0 above the highest.
+    std::uint64_t Limb(std::size_t i) const { return i < m_limbs.size() ? m_limbs[i] : 0; }
     void Trim();
 
-    std::vector<std::uint32_t> m_limbs;
+    std::vector<std::uint64_t> m_limbs;
 };
-
-std::optional<std::uint64_t> RoundedQuotient(BigNumber &numerator, const BigNumber &denominator);
 
 } // namespace levelling

@@ -18,25 +18,28 @@ std::uint64_t PowerOfTen(int power) {
     return result;
 }
 
-// round(significand × 2^binary × 10^scale), ties to even, from the exact value.
+// round(significand × 2^binary × 10^scale), ties to even, from the exact
+// value: 10^scale is 5^scale × 2^scale, so the powers of two join the binary
+// exponent and only the fives take limbs. A non-negative scale is a product
+// and a shift; a negative one a quotient.
 std::optional<std::uint64_t> ScaledRounded(std::uint64_t significand, int binary, int scale) {
     BigNumber numerator(significand);
+    const int twos = binary + scale;
     if (scale >= 0) {
-        // Values below 10^18: the denominator is a power of two at most, so
-        // a shift divides.
-        numerator.MultiplyByPowerOfTen(static_cast<std::size_t>(scale));
-        if (binary >= 0) {
-            numerator.ShiftLeft(static_cast<std::size_t>(binary));
+        numerator.MultiplyByPowerOfFive(static_cast<std::size_t>(scale));
+        if (twos >= 0) {
+            // Below 10^18, so a short number.
+            numerator.ShiftLeft(static_cast<std::size_t>(twos));
             return numerator.RoundedShiftRight(0);
         }
-        return numerator.RoundedShiftRight(static_cast<std::size_t>(-binary));
+        return numerator.RoundedShiftRight(static_cast<std::size_t>(-twos));
     }
     BigNumber denominator(1);
-    if (binary >= 0)
-        numerator.ShiftLeft(static_cast<std::size_t>(binary));
+    denominator.MultiplyByPowerOfFive(static_cast<std::size_t>(-scale));
+    if (twos >= 0)
+        numerator.ShiftLeft(static_cast<std::size_t>(twos));
     else
-        denominator.ShiftLeft(static_cast<std::size_t>(-binary));
-    denominator.MultiplyByPowerOfTen(static_cast<std::size_t>(-scale));
+        denominator.ShiftLeft(static_cast<std::size_t>(-twos));
     return RoundedQuotient(numerator, denominator);
 }
 
@@ -52,26 +55,24 @@ DecimalDigits ExtendedToDecimal(Extended value, int count) {
         significand <<= shift;
         binary = 1 - 16383 - 63 - shift;
     }
-    // The value lies in [2^(binary + 63), 2^(binary + 64)), so its first
-    // digit's power of ten is this estimate or one more.
-    int exponent =
-        static_cast<int>(std::floor(static_cast<double>(binary + 63) * 0.301029995663981195));
+    // The first digit's power of ten, from the logarithm in double, which
+    // is off by less than 10^-11 here; lowered by far more than that, the
+    // estimate is never above the power, and one below it only near a power
+    // of ten. (One above would leave a digit too few.)
+    int exponent = static_cast<int>(std::floor(
+        (std::log2(static_cast<double>(significand)) + binary) * 0.301029995663981195 - 1e-9));
     const std::uint64_t least = PowerOfTen(count - 1);
     const std::uint64_t beyond = least * 10;
     for (;;) {
-        // Below 10^19 for either estimate, so it fits 64 bits.
+        // At least `least`, and below 10^19 for either estimate, so it fits
+        // 64 bits.
         const std::uint64_t digits = *ScaledRounded(significand, binary, count - 1 - exponent);
-        if (digits >= beyond) {
-            // The power was one more, or the rounding carried into the next
-            // one: again from the exact value with that power.
-            ++exponent;
-            continue;
-        }
-        if (digits < least) {
-            --exponent;
-            continue;
-        }
-        return {std::to_string(digits), exponent};
+        assert(digits >= least);
+        if (digits < beyond)
+            return {std::to_string(digits), exponent};
+        // The power was one more, or the rounding carried into the next one:
+        // again from the exact value with that power.
+        ++exponent;
     }
 }
 
