@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <utility>
 
 namespace levelling {
 namespace {
@@ -180,31 +181,25 @@ std::size_t BigNumber::BitLength() const {
     return 64 * m_limbs.size() - static_cast<std::size_t>(std::countl_zero(m_limbs.back()));
 }
 
-std::optional<std::uint64_t> BigNumber::RoundedShiftRight(std::size_t bits) const {
+std::optional<CutQuotient> BigNumber::ShiftedRight(std::size_t bits) const {
     if (BitLength() > bits + 64)
         return std::nullopt;
     const std::size_t word = bits / 64;
     const unsigned shift = bits % 64;
-    std::uint64_t quotient = Limb(word) >> shift;
+    std::uint64_t whole = Limb(word) >> shift;
     if (shift != 0)
-        quotient |= Limb(word + 1) << (64 - shift);
+        whole |= Limb(word + 1) << (64 - shift);
     if (bits == 0)
-        return quotient;
-    // The highest bit shifted out is worth half; exactly half when no bit
-    // below it is set.
+        return CutQuotient{whole, Rest::Zero};
+    // The highest bit cut off is worth half; the others tell whether more.
     const std::size_t half = bits - 1;
     const std::uint64_t halfLimb = Limb(half / 64);
-    if (((halfLimb >> (half % 64)) & 1) == 0)
-        return quotient;
-    bool sticky = (halfLimb & ((std::uint64_t{1} << (half % 64)) - 1)) != 0;
-    for (std::size_t i = 0; !sticky && i < half / 64 && i < m_limbs.size(); ++i)
-        sticky = m_limbs[i] != 0;
-    if (sticky || (quotient & 1) != 0) {
-        if (quotient == UINT64_MAX)
-            return std::nullopt;
-        ++quotient;
-    }
-    return quotient;
+    bool more = (halfLimb & ((std::uint64_t{1} << (half % 64)) - 1)) != 0;
+    for (std::size_t i = 0; !more && i < half / 64 && i < m_limbs.size(); ++i)
+        more = m_limbs[i] != 0;
+    if (((halfLimb >> (half % 64)) & 1) != 0)
+        return CutQuotient{whole, more ? Rest::AboveHalf : Rest::Half};
+    return CutQuotient{whole, more ? Rest::BelowHalf : Rest::Zero};
 }
 
 int Compare(const BigNumber &a, const BigNumber &b) {
@@ -222,27 +217,27 @@ void BigNumber::Trim() {
         m_limbs.pop_back();
 }
 
-std::optional<std::uint64_t> RoundedQuotient(BigNumber &numerator, const BigNumber &denominator) {
+std::optional<CutQuotient> Quotient(BigNumber &numerator, const BigNumber &denominator) {
     const std::size_t length = denominator.BitLength();
     if (numerator.BitLength() > length + 64)
         return std::nullopt; // at least 2^64 times the denominator
-    // The quotient estimated from the leading bits, both operands cut at the
-    // bit where the denominator keeps 64: below 2^128 for the numerator. The
-    // cut denominator is taken one larger, so the estimate is never above the
-    // quotient, and (with d >= 2^63 the cut denominator, n < 2^128 the cut
-    // numerator) below it by less than (n + 1) / d - n / (d + 1) + 1 < 6.
-    // Without a cut (a denominator of 64 bits at most) it is the quotient.
-    const std::size_t cut = length > 64 ? length - 64 : 0;
-    const auto leading = [cut](const BigNumber &x) {
-        const std::size_t word = cut / 64;
-        const unsigned shift = cut % 64;
+    // The quotient estimated from the leading bits: both operands without
+    // their lowest `skipped` bits, which leaves the denominator 64 bits (d,
+    // at least 2^63) and the numerator below 2^128 (n). The denominator is
+    // taken one larger, so the estimate n / (d + 1) is never above the
+    // quotient, and below it by less than (n + 1) / d - n / (d + 1) + 1 < 6.
+    // With nothing skipped (a denominator of 64 bits at most) it is exact.
+    const std::size_t skipped = length > 64 ? length - 64 : 0;
+    const auto leading = [skipped](const BigNumber &x) {
+        const std::size_t word = skipped / 64;
+        const unsigned shift = skipped % 64;
         const Wide low = x.Limb(word);
         const Wide middle = x.Limb(word + 1);
         if (shift == 0)
             return low | middle << 64;
         return low >> shift | middle << (64 - shift) | Wide{x.Limb(word + 2)} << (128 - shift);
     };
-    const Wide estimate = leading(numerator) / (leading(denominator) + (cut > 0 ? 1 : 0));
+    const Wide estimate = leading(numerator) / (leading(denominator) + (skipped > 0 ? 1 : 0));
     if (estimate >> 64 != 0)
         return std::nullopt;
     auto quotient = static_cast<std::uint64_t>(estimate);
@@ -250,19 +245,34 @@ std::optional<std::uint64_t> RoundedQuotient(BigNumber &numerator, const BigNumb
     numerator.SubtractProduct(denominator, quotient);
     while (Compare(numerator, denominator) >= 0) {
         if (quotient == UINT64_MAX)
-            return std::nullopt;
+            return std::nullopt; // the whole quotient reaches 2^64
         numerator.Subtract(denominator);
         ++quotient;
     }
+    if (numerator.IsZero())
+        return CutQuotient{quotient, Rest::Zero};
     // Twice the remainder against the denominator.
     numerator.ShiftLeft(1);
     const int half = Compare(numerator, denominator);
-    if (half > 0 || (half == 0 && (quotient & 1) != 0)) {
-        if (quotient == UINT64_MAX)
+    return CutQuotient{quotient, half < 0    ? Rest::BelowHalf
+                                 : half == 0 ? Rest::Half
+                                             : Rest::AboveHalf};
+}
+
+std::optional<std::uint64_t> RoundedQuotient(BigNumber &numerator, const BigNumber &denominator) {
+    const std::optional<CutQuotient> cut = Quotient(numerator, denominator);
+    if (!cut)
+        return std::nullopt;
+    return Rounded(*cut);
+}
+
+std::optional<std::uint64_t> Rounded(CutQuotient cut) {
+    if (cut.rest == Rest::AboveHalf || (cut.rest == Rest::Half && (cut.whole & 1) != 0)) {
+        if (cut.whole == UINT64_MAX)
             return std::nullopt;
-        ++quotient;
+        return cut.whole + 1;
     }
-    return quotient;
+    return cut.whole;
 }
 
 } // namespace levelling

@@ -5,14 +5,18 @@
 //
 // Contract:
 // - BigNumber holds a non-negative integer; every operation is exact.
-// - RoundedQuotient(numerator, denominator) is numerator / denominator
-//   rounded to nearest, ties to even, or nothing when that does not fit in
-//   64 bits. The denominator is not zero; the numerator is used up.
-// - Time: MultiplyByPowerOfTen and MultiplyByPowerOfFive take a table of
-//   exact powers of five, so that 5^n costs a few passes over its own length
-//   (up to 5^5120; beyond, one product per further 5^5120); the other
-//   operations are a pass or two over their operands. Memory grows with the
-//   operands' lengths. Reads no global state.
+// - Quotient(numerator, denominator) is numerator / denominator cut to a
+//   whole number, with what was cut off against one half (a CutQuotient), or
+//   nothing when the whole number does not fit in 64 bits; RoundedQuotient
+//   is that rounded to nearest, ties to even, or nothing when the rounded
+//   value does not fit. The denominator is not zero; the numerator is used
+//   up.
+// - Time: MultiplyByPowerOfFive and MultiplyByPowerOfTen take a table of
+//   exact powers of five: at most ten one-limb passes and one product with a
+//   table entry up to 5^5120, and one more product for each further 5^5120.
+//   Quotient is an estimate from the leading bits and a pass or two over the
+//   operands to correct it; the other operations are a pass each. Memory
+//   grows with the operands' lengths. Reads no global state.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +25,17 @@
 #include <vector>
 
 namespace levelling {
+
+// What a division cut off below its whole quotient, against half a unit.
+enum class Rest { Zero, BelowHalf, Half, AboveHalf };
+
+struct CutQuotient {
+    std::uint64_t whole;
+    Rest rest;
+};
+
+// Rounded to nearest, ties to even; nothing when that reaches 2^64.
+std::optional<std::uint64_t> Rounded(CutQuotient cut);
 
 // In 64-bit limbs, least significant first.
 class BigNumber {
@@ -40,9 +55,8 @@ class BigNumber {
     // *this -= other × factor, where that is <= *this.
     void SubtractProduct(const BigNumber &other, std::uint64_t factor);
 
-    // *this / 2^bits rounded to nearest, ties to even, or nothing when that
-    // does not fit in 64 bits.
-    std::optional<std::uint64_t> RoundedShiftRight(std::size_t bits) const;
+    // *this / 2^bits, or nothing when its whole part does not fit in 64 bits.
+    std::optional<CutQuotient> ShiftedRight(std::size_t bits) const;
 
     // The number of bits up to the highest one bit; 0 for zero.
     std::size_t BitLength() const;
@@ -50,8 +64,7 @@ class BigNumber {
 
     // -1, 0 or 1 as a is below, equal to or above b.
     friend int Compare(const BigNumber &a, const BigNumber &b);
-    friend std::optional<std::uint64_t> RoundedQuotient(BigNumber &numerator,
-                                                        const BigNumber &denominator);
+    friend std::optional<CutQuotient> Quotient(BigNumber &numerator, const BigNumber &denominator);
 
   private:
     // *this ×= the number in limbs[0, size).
@@ -62,5 +75,7 @@ class BigNumber {
 
     std::vector<std::uint64_t> m_limbs;
 };
+
+std::optional<std::uint64_t> RoundedQuotient(BigNumber &numerator, const BigNumber &denominator);
 
 } // namespace levelling

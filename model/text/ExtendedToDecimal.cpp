@@ -18,21 +18,20 @@ std::uint64_t PowerOfTen(int power) {
     return result;
 }
 
-// round(significand × 2^binary × 10^scale), ties to even, from the exact
+// significand × 2^binary × 10^scale cut to a whole number, from the exact
 // value: 10^scale is 5^scale × 2^scale, so the powers of two join the binary
 // exponent and only the fives take limbs. A non-negative scale is a product
 // and a shift; a negative one a quotient.
-std::optional<std::uint64_t> ScaledRounded(std::uint64_t significand, int binary, int scale) {
+std::optional<CutQuotient> Scaled(std::uint64_t significand, int binary, int scale) {
     BigNumber numerator(significand);
     const int twos = binary + scale;
     if (scale >= 0) {
         numerator.MultiplyByPowerOfFive(static_cast<std::size_t>(scale));
         if (twos >= 0) {
-            // Below 10^18, so a short number.
             numerator.ShiftLeft(static_cast<std::size_t>(twos));
-            return numerator.RoundedShiftRight(0);
+            return numerator.ShiftedRight(0);
         }
-        return numerator.RoundedShiftRight(static_cast<std::size_t>(-twos));
+        return numerator.ShiftedRight(static_cast<std::size_t>(-twos));
     }
     BigNumber denominator(1);
     denominator.MultiplyByPowerOfFive(static_cast<std::size_t>(-scale));
@@ -40,7 +39,7 @@ std::optional<std::uint64_t> ScaledRounded(std::uint64_t significand, int binary
         numerator.ShiftLeft(static_cast<std::size_t>(twos));
     else
         denominator.ShiftLeft(static_cast<std::size_t>(-twos));
-    return RoundedQuotient(numerator, denominator);
+    return Quotient(numerator, denominator);
 }
 
 } // namespace
@@ -55,25 +54,36 @@ DecimalDigits ExtendedToDecimal(Extended value, int count) {
         significand <<= shift;
         binary = 1 - 16383 - 63 - shift;
     }
-    // The first digit's power of ten, from the logarithm in double, which
-    // is off by less than 10^-11 here; lowered by far more than that, the
-    // estimate is never above the power, and one below it only near a power
-    // of ten. (One above would leave a digit too few.)
-    int exponent = static_cast<int>(std::floor(
-        (std::log2(static_cast<double>(significand)) + binary) * 0.301029995663981195 - 1e-9));
+    // The value lies in [2^(binary + 63), 2^(binary + 64)), so its first
+    // digit's power of ten is this estimate or one more.
+    int exponent =
+        static_cast<int>(std::floor(static_cast<double>(binary + 63) * 0.301029995663981195));
     const std::uint64_t least = PowerOfTen(count - 1);
     const std::uint64_t beyond = least * 10;
-    for (;;) {
-        // At least `least`, and below 10^19 for either estimate, so it fits
-        // 64 bits.
-        const std::uint64_t digits = *ScaledRounded(significand, binary, count - 1 - exponent);
-        assert(digits >= least);
-        if (digits < beyond)
-            return {std::to_string(digits), exponent};
-        // The power was one more, or the rounding carried into the next one:
-        // again from the exact value with that power.
+    // At least `least`, and below 10^19 with either power, so in 64 bits.
+    CutQuotient scaled = *Scaled(significand, binary, count - 1 - exponent);
+    if (scaled.whole >= beyond) {
+        // The power was one more, so there is a digit too many. Dropped, it
+        // and the rest below it make the new rest (below half stands for
+        // nothing as well: both round down), and nothing is computed twice.
+        const std::uint64_t dropped = scaled.whole % 10;
+        const bool more = scaled.rest != Rest::Zero;
+        scaled.whole /= 10;
+        if (dropped == 5)
+            scaled.rest = more ? Rest::AboveHalf : Rest::Half;
+        else
+            scaled.rest = dropped > 5 ? Rest::AboveHalf : Rest::BelowHalf;
         ++exponent;
     }
+    std::uint64_t digits = *Rounded(scaled);
+    if (digits == beyond) {
+        // Rounded up to the next power of ten: the value lies less than half
+        // a unit below it, a twentieth of a unit one digit up, so it rounds
+        // to that power there too, whose digits are a one and zeros.
+        digits = least;
+        ++exponent;
+    }
+    return {std::to_string(digits), exponent};
 }
 
 } // namespace levelling

@@ -186,6 +186,12 @@ TEST(ExtendedToDecimal, RoundsTheLastDigitToNearestEven) {
          18},
         {"tie after an even digit stays", Extended(1499999999999999985), 18, "149999999999999998",
          18},
+        // Below 2^60 the first guess of the power of ten is one short, so a
+        // 19th digit is computed and dropped.
+        {"tie in a dropped digit after an even digit stays", Extended(1000000000000000005), 18,
+         "100000000000000000", 18},
+        {"tie in a dropped digit after an odd digit goes up", Extended(1000000000000000015), 18,
+         "100000000000000002", 18},
         {"23 over 20", Extended(23) / Extended(20), 18, "115000000000000000", 0},
         {"negative values give their magnitude", -Decimal("0.25"), 2, "25", -1},
         {"a carry into the next power of ten", Decimal("9.5"), 1, "1", 1},
