@@ -2,6 +2,7 @@
 // The model's hot paths: conversions, the hours figure, the level lookup,
 // loading tables, and a whole calculation over the window double.
 //   ./build/default/bench/model_bench
+#include "ExtendedPattern.h"
 #include "FakeControls.h"
 #include "LevelTable.h"
 #include "Levelling.h"
@@ -9,9 +10,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using namespace levelling;
 
@@ -58,8 +63,8 @@ void FormatHoursTypical(benchmark::State &state) {
 }
 BENCHMARK(FormatHoursTypical);
 
-// The slowest figures: the ends of the range take thousands of digits of
-// exact arithmetic (state.range(0) = 0: the least subnormal, 1: the largest).
+// The longest exact numbers, some 180 limbs: the ends of the range
+// (state.range(0) = 0: the least subnormal, 1: the largest).
 void FormatHoursRangeEnds(benchmark::State &state) {
     const Extended hours = state.range(0) == 0 ? Extended::FromBits(0x0000, 1)
                                                : Extended::FromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF);
@@ -67,6 +72,48 @@ void FormatHoursRangeEnds(benchmark::State &state) {
         benchmark::DoNotOptimize(FormatHours(hours, U','));
 }
 BENCHMARK(FormatHoursRangeEnds)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+
+// About the most work for one figure: 1E4880 is divided by 10^4862, whose
+// fives take nearly the most one-limb steps (254 of at most 255 below a
+// table step) and then the table's 18th entry, 5^(18 × 256).
+void FormatHoursMostWork(benchmark::State &state) {
+    const Extended hours = StrToFloat("1E4880", U'.').value();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FormatHours(hours, U','));
+}
+BENCHMARK(FormatHoursMostWork)->Unit(benchmark::kMicrosecond);
+
+// Every binary exponent, with a significand of mixed bits, for the slowest
+// figure of the whole range: the counter slowest_us is the longest of the
+// figures' times, each the least of five passes over the whole range (ten
+// figures a timing), so that a spell of load on the machine does not count;
+// the label names its pattern.
+void FormatHoursEveryExponent(benchmark::State &state) {
+    constexpr int kExponents = 0x7FFF;
+    const auto hours = [](int biased) {
+        return Extended::FromBits(static_cast<std::uint16_t>(biased),
+                                  (biased == 0 ? 0 : 0x8000000000000000) | 0x5A3C96E1F00FA5C3);
+    };
+    std::vector<double> least(kExponents, HUGE_VAL);
+    for (auto _ : state) {
+        for (int pass = 0; pass < 5; ++pass) {
+            for (int biased = 0; biased < kExponents; ++biased) {
+                const Extended value = hours(biased);
+                const auto start = std::chrono::steady_clock::now();
+                for (int i = 0; i < 10; ++i)
+                    benchmark::DoNotOptimize(FormatHours(value, U','));
+                const std::chrono::duration<double, std::micro> took =
+                    std::chrono::steady_clock::now() - start;
+                auto &time = least[static_cast<std::size_t>(biased)];
+                time = std::min(time, took.count() / 10);
+            }
+        }
+    }
+    const auto slowest = std::max_element(least.begin(), least.end());
+    state.counters["slowest_us"] = *slowest;
+    state.SetLabel("slowest " + testing::Pattern(hours(static_cast<int>(slowest - least.begin()))));
+}
+BENCHMARK(FormatHoursEveryExponent)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void LevelByExpFullScan(benchmark::State &state) {
     LevelTable table;
@@ -132,7 +179,9 @@ void LoadTableLineEnds(benchmark::State &state) {
 }
 BENCHMARK(LoadTableLineEnds)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-void CalculateByLevels(benchmark::State &state) {
+// Levels 10 to 20 at 50 experience an hour, skill 4 and the stabiliser; the
+// two experience fields as the levels fill them, or as typed when given.
+void CalculateLevels(benchmark::State &state, const char *currentExp, const char *futureExp) {
     const auto path = writeTable("bench_calc.ini", 0);
     Levelling model;
     model.SetDecimalSeparator(U',');
@@ -140,6 +189,10 @@ void CalculateByLevels(benchmark::State &state) {
     model.FormCreate(ui, path);
     ui.Type(Field::pet_level, "10");
     ui.Type(Field::pet_level_future, "20");
+    if (currentExp != nullptr) {
+        ui.Type(Field::pet_exp, currentExp);
+        ui.Type(Field::pet_exp_future, futureExp);
+    }
     ui.incomePage = kPerHourTab;
     ui.Type(Field::exp_per_hour, "50");
     ui.skill = 4;
@@ -148,7 +201,20 @@ void CalculateByLevels(benchmark::State &state) {
         benchmark::DoNotOptimize(model.Calculate(ui));
     std::filesystem::remove(path);
 }
+
+void CalculateByLevels(benchmark::State &state) {
+    CalculateLevels(state, nullptr, nullptr);
+}
 BENCHMARK(CalculateByLevels);
+
+// Experience typed so that the hours lie at an end of the range: 1E-4940 to
+// go (state.range(0) = 0) gives subnormal hours and a whole report; 1E4932
+// (1) gives hours near the largest value, whose character gain leaves the
+// 64-bit range, so the calculation ends in its error after the hours line.
+void CalculateByLevelsRangeEnds(benchmark::State &state) {
+    CalculateLevels(state, "0", state.range(0) == 0 ? "1E-4940" : "1E4932");
+}
+BENCHMARK(CalculateByLevelsRangeEnds)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

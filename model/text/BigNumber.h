@@ -5,11 +5,18 @@
 //
 // Contract:
 // - BigNumber holds a non-negative integer; every operation is exact.
-// - RoundedQuotient(numerator, denominator) is numerator / denominator
-//   rounded to nearest, ties to even, or nothing when that does not fit in
-//   64 bits. The denominator is not zero; the numerator is used up.
-// - Time grows with the product of the operands' lengths; memory with their
-//   lengths. Reads no global state.
+// - Quotient(numerator, denominator) is numerator / denominator cut to a
+//   whole number, with what was cut off against one half (a CutQuotient), or
+//   nothing when the whole number does not fit in 64 bits; RoundedQuotient
+//   is that rounded to nearest, ties to even, or nothing when the rounded
+//   value does not fit. The denominator is not zero; the numerator is used
+//   up.
+// - Time: MultiplyByPowerOfFive and MultiplyByPowerOfTen take a table of
+//   exact powers of five: at most ten one-limb passes and one product with a
+//   table entry up to 5^5120, and one more product for each further 5^5120.
+//   Quotient is an estimate from the leading bits and a pass or two over the
+//   operands to correct it; the other operations are a pass each. Memory
+//   grows with the operands' lengths. Reads no global state.
 #pragma once
 
 #include <cstddef>
@@ -19,25 +26,37 @@
 
 namespace levelling {
 
-// In 32-bit limbs, least significant first.
+// What a division cut off below its whole quotient, against half a unit.
+enum class Rest { Zero, BelowHalf, Half, AboveHalf };
+
+struct CutQuotient {
+    std::uint64_t whole;
+    Rest rest;
+};
+
+// Rounded to nearest, ties to even; nothing when that reaches 2^64.
+std::optional<std::uint64_t> Rounded(CutQuotient cut);
+
+// In 64-bit limbs, least significant first.
 class BigNumber {
   public:
     explicit BigNumber(std::uint64_t value = 0);
 
     // *this = *this × factor + addend.
-    void MultiplyAdd(std::uint32_t factor, std::uint32_t addend);
+    void MultiplyAdd(std::uint64_t factor, std::uint64_t addend);
+    // *this ×= 5^power.
+    void MultiplyByPowerOfFive(std::size_t power);
     // *this ×= 10^power.
     void MultiplyByPowerOfTen(std::size_t power);
     // *this ×= 2^bits.
     void ShiftLeft(std::size_t bits);
-    // *this /= 2, rounding down.
-    void ShiftRightOne();
     // *this -= other, where other <= *this.
     void Subtract(const BigNumber &other);
+    // *this -= other × factor, where that is <= *this.
+    void SubtractProduct(const BigNumber &other, std::uint64_t factor);
 
-    // *this / 2^bits rounded to nearest, ties to even, or nothing when that
-    // does not fit in 64 bits.
-    std::optional<std::uint64_t> RoundedShiftRight(std::size_t bits) const;
+    // *this / 2^bits, or nothing when its whole part does not fit in 64 bits.
+    std::optional<CutQuotient> ShiftedRight(std::size_t bits) const;
 
     // The number of bits up to the highest one bit; 0 for zero.
     std::size_t BitLength() const;
@@ -45,11 +64,16 @@ class BigNumber {
 
     // -1, 0 or 1 as a is below, equal to or above b.
     friend int Compare(const BigNumber &a, const BigNumber &b);
+    friend std::optional<CutQuotient> Quotient(BigNumber &numerator, const BigNumber &denominator);
 
   private:
+    // *this ×= the number in limbs[0, size).
+    void Multiply(const std::uint64_t *limbs, std::size_t size);
+    // The limb at index i, 0 above the highest.
+    std::uint64_t Limb(std::size_t i) const { return i < m_limbs.size() ? m_limbs[i] : 0; }
     void Trim();
 
-    std::vector<std::uint32_t> m_limbs;
+    std::vector<std::uint64_t> m_limbs;
 };
 
 std::optional<std::uint64_t> RoundedQuotient(BigNumber &numerator, const BigNumber &denominator);

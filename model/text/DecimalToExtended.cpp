@@ -38,8 +38,16 @@ std::optional<Extended> DecimalToExtended(std::string_view digits, long exponent
 
     BigNumber numerator;
     const std::size_t kept = std::min(digits.size(), kKeptDigits);
-    for (std::size_t i = 0; i < kept; ++i)
-        numerator.MultiplyAdd(10, static_cast<std::uint32_t>(digits[i] - '0'));
+    // Nineteen digits a step: 10^19 is the largest power of ten in a limb.
+    for (std::size_t i = 0; i < kept;) {
+        std::uint64_t chunk = 0;
+        std::uint64_t scale = 1;
+        for (const std::size_t end = std::min(kept, i + 19); i < end; ++i) {
+            chunk = chunk * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+            scale *= 10;
+        }
+        numerator.MultiplyAdd(scale, chunk);
+    }
     exponent10 += static_cast<long>(digits.size() - kept);
     if (digits.substr(kept).find_first_not_of('0') != std::string_view::npos) {
         numerator.MultiplyAdd(10, 1);

@@ -6,9 +6,10 @@
 //   significant decimal digits, the last one rounded to nearest from the
 //   exact binary value, ties to even, with the decimal exponent of the first
 //   digit: |value| ≈ d.ddd… × 10^exponent. The value is finite and not zero.
-// - Time grows with the value's distance from 1 (at most some 5 000 decimal
-//   digits of exact arithmetic at the ends of the range); reads no locale and
-//   no global state.
+// - Exact integer arithmetic whose length grows with the value's distance
+//   from 1: a few limbs for everyday values, some 180 limbs of 64 bits at the
+//   ends of the range, a few microseconds there. Reads no locale and no
+//   global state.
 #pragma once
 
 #include "Extended.h"
