@@ -17,7 +17,7 @@ namespace {
 
 // Level L begins at (L - 1)² × 50 experience: 0, 50, 200, … 4050 at 10, 18050 at 20.
 // One file per test: ctest runs the tests as parallel processes.
-std::filesystem::path writeSquareTable() {
+std::filesystem::path WriteSquareTable() {
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const auto path = std::filesystem::path(::testing::TempDir()) / (test + "_exp.ini");
     std::ofstream out(path, std::ios::binary);
@@ -38,11 +38,11 @@ std::string stoppedOn(const Result<void> &outcome) {
     return outcome.ok() ? "(completed)" : outcome.error();
 }
 
-class Window : public ::testing::Test {
+class LevellingTest : public ::testing::Test {
   protected:
     void SetUp() override {
         model.SetDecimalSeparator(U',');
-        model.FormCreate(ui, writeSquareTable());
+        model.FormCreate(ui, WriteSquareTable());
         ui.TakeChanges();
     }
 
@@ -60,7 +60,7 @@ class Window : public ::testing::Test {
     FakeControls ui{model};
 };
 
-TEST_F(Window, FormCreateShowsThresholdsAndStartsWithoutIncome) {
+TEST_F(LevellingTest, FormCreateShowsThresholdsAndStartsWithoutIncome) {
     EXPECT_EQ(ui.Text(Field::pet_exp), "0");
     EXPECT_EQ(ui.Text(Field::pet_exp_future), "50");
     EXPECT_EQ(ui.Text(Field::char_level_exp), "0");
@@ -73,7 +73,7 @@ TEST_F(Window, FormCreateShowsThresholdsAndStartsWithoutIncome) {
     EXPECT_EQ(noFile.Text(Field::pet_exp_future), "-1");
 }
 
-TEST_F(Window, LevelFieldsShowTheirThresholdsWhileTyping) {
+TEST_F(LevellingTest, LevelFieldsShowTheirThresholdsWhileTyping) {
     ui.Type(Field::pet_level, "");
     EXPECT_EQ(ui.Text(Field::pet_exp), "0"); // empty reads as level 1
     ui.Type(Field::pet_level, "1");
@@ -101,7 +101,7 @@ struct CouplingCase {
     bool warn;
 };
 
-TEST_F(Window, LeavingALevelFieldKeepsThePetLevelsApart) {
+TEST_F(LevellingTest, LeavingALevelFieldKeepsThePetLevelsApart) {
     const CouplingCase cases[] = {
         {"desired typed below current", "10", "5", Field::pet_level_future, "4", "5", false},
         {"current typed at 150", "150", "20", Field::pet_level, "150", "150", false},
@@ -131,7 +131,7 @@ TEST_F(Window, LeavingALevelFieldKeepsThePetLevelsApart) {
     EXPECT_FALSE(ui.Leave(Field::exp_per_hour)); // no reaction, no warning
 }
 
-TEST_F(Window, IncomeFieldsTakeUpNumbersOnly) {
+TEST_F(LevellingTest, IncomeFieldsTakeUpNumbersOnly) {
     ui.Type(Field::exp_per_hour, "-50");
     EXPECT_EQ(model.base_exp_per_hour, -50);
     ui.Type(Field::exp_per_hour, "5x");
@@ -159,7 +159,7 @@ TEST_F(Window, IncomeFieldsTakeUpNumbersOnly) {
     EXPECT_EQ(model.base_exp_per_hour, -720);
 }
 
-TEST_F(Window, LargeIncomesNeverWrap) {
+TEST_F(LevellingTest, LargeIncomesNeverWrap) {
     ui.Type(Field::seconds_per_mob, "1");
     ui.Type(Field::exp_per_mob, "2147483647");
     EXPECT_EQ(model.base_exp_per_hour, 7730941129200);
@@ -168,7 +168,7 @@ TEST_F(Window, LargeIncomesNeverWrap) {
 }
 
 // Calculate's first step, Normalise, seen in the fields and the base.
-TEST_F(Window, CalculateFirstRepairsTheVisibleIncomeTab) {
+TEST_F(LevellingTest, CalculateFirstRepairsTheVisibleIncomeTab) {
     ui.incomePage = kPerHourTab;
     ui.Type(Field::exp_per_hour, "-50");
     ui.TakeChanges();
@@ -198,7 +198,7 @@ TEST_F(Window, CalculateFirstRepairsTheVisibleIncomeTab) {
     EXPECT_EQ(model.base_exp_per_hour, 77);
 }
 
-TEST_F(Window, ThePerHourTabDecidesTheBaseEvenAfterTypingOnTheOther) {
+TEST_F(LevellingTest, ThePerHourTabDecidesTheBaseEvenAfterTypingOnTheOther) {
     ui.incomePage = kPerHourTab;
     ui.Type(Field::exp_per_hour, "50");
     ui.incomePage = kPerMobTab;
@@ -233,13 +233,13 @@ TEST(ComputeRates, AppliesSkillStabiliserAndCookie) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const Rates rates = ComputeRates(c.a, c.skill, c.stab, c.cook);
+        const Rates rates = ComputeRates(c.a, {.skill = c.skill, .cook = c.cook, .stab = c.stab});
         EXPECT_EQ(rates.pet_rate, c.pet);
         EXPECT_EQ(rates.char_rate, c.character);
     }
 }
 
-TEST_F(Window, NoIncomeAndNegativeIncomeGiveOneLine) {
+TEST_F(LevellingTest, NoIncomeAndNegativeIncomeGiveOneLine) {
     ui.lines = {"old"};
     EXPECT_TRUE(completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines, Lines{"Вы не получаете опыта"});
@@ -251,7 +251,7 @@ TEST_F(Window, NoIncomeAndNegativeIncomeGiveOneLine) {
     EXPECT_EQ(ui.lines, Lines{"Хватит сливаться"});
 }
 
-TEST_F(Window, ByLevelsReportsTheRateTheHoursAndTheCharactersGain) {
+TEST_F(LevellingTest, ByLevelsReportsTheRateTheHoursAndTheCharactersGain) {
     byLevels(10, 20, "50", 4, true);
     EXPECT_EQ(ui.Text(Field::pet_exp), "4050");
     EXPECT_EQ(ui.Text(Field::pet_exp_future), "18050");
@@ -262,7 +262,7 @@ TEST_F(Window, ByLevelsReportsTheRateTheHoursAndTheCharactersGain) {
                                "Ваш персонаж получит 11667 опыта и станет 16 лвлом"}));
 }
 
-TEST_F(Window, ByLevelsReportsHoursWithTwoDigits) {
+TEST_F(LevellingTest, ByLevelsReportsHoursWithTwoDigits) {
     byLevels(5, 6, "50", 4, true);
     ui.SetText(Field::pet_exp, "100");
     ui.SetText(Field::pet_exp_future, "640");
@@ -285,7 +285,7 @@ TEST_F(Window, ByLevelsReportsHoursWithTwoDigits) {
                                "Ваш персонаж получит -50 опыта"}));
 }
 
-TEST_F(Window, ByTimeReportsGainsAndLevels) {
+TEST_F(LevellingTest, ByTimeReportsGainsAndLevels) {
     ui.questionPage = kByTimeTab;
     ui.incomePage = kPerHourTab;
     ui.Type(Field::exp_per_hour, "1");
@@ -316,7 +316,7 @@ TEST_F(Window, ByTimeReportsGainsAndLevels) {
     EXPECT_EQ(ui.lines[1], "Ваш пет получит 1 опыта и станет 11 лвлом");
 }
 
-TEST_F(Window, ByTimeGainsBeyond32BitsStayExact) {
+TEST_F(LevellingTest, ByTimeGainsBeyond32BitsStayExact) {
     ui.questionPage = kByTimeTab;
     ui.incomePage = kPerHourTab;
     ui.Type(Field::exp_per_hour, "2147483647");
@@ -334,7 +334,7 @@ TEST_F(Window, ByTimeGainsBeyond32BitsStayExact) {
     EXPECT_EQ(ui.lines[0], "В час ваш пет будет получать 3600000000 опыта");
 }
 
-TEST_F(Window, SumsAtThe64BitEdgeSaturateInsteadOfWrapping) {
+TEST_F(LevellingTest, SumsAtThe64BitEdgeSaturateInsteadOfWrapping) {
     ui.questionPage = kByTimeTab;
     ui.incomePage = kPerHourTab;
     // (2^31 - 1) × (2^32 + 2) = 2^63 - 2: one below the largest 64-bit gain.
@@ -349,7 +349,7 @@ TEST_F(Window, SumsAtThe64BitEdgeSaturateInsteadOfWrapping) {
                "Ваш персонаж получит 9223372036854775806 опыта и станет 150 лвлом"}));
 }
 
-TEST_F(Window, BadHoursFailBeforeTheMemoOnEitherTab) {
+TEST_F(LevellingTest, BadHoursFailBeforeTheMemoOnEitherTab) {
     ui.lines = {"previous report"};
     ui.incomePage = kPerHourTab;
     ui.Type(Field::exp_per_hour, "-5");
@@ -364,7 +364,7 @@ TEST_F(Window, BadHoursFailBeforeTheMemoOnEitherTab) {
     }
 }
 
-TEST_F(Window, FailuresMidwayKeepTheLinesAlreadyWritten) {
+TEST_F(LevellingTest, FailuresMidwayKeepTheLinesAlreadyWritten) {
     byLevels(5, 6, "50", 4, true);
     ui.SetText(Field::pet_exp, "lots");
     EXPECT_EQ(stoppedOn(model.Calculate(ui)), "'lots' is not a valid floating point value");
@@ -389,7 +389,7 @@ TEST_F(Window, FailuresMidwayKeepTheLinesAlreadyWritten) {
     EXPECT_EQ(ui.lines, Lines{"В час ваш пет будет получать 120 опыта"});
 }
 
-TEST_F(Window, ProductsBeyondTheRangesFail) {
+TEST_F(LevellingTest, ProductsBeyondTheRangesFail) {
     ui.incomePage = kPerHourTab;
     ui.Type(Field::exp_per_hour, "120");
     ui.lines = {"kept"};

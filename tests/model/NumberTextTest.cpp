@@ -328,15 +328,11 @@ TEST(RoundHalfEven, OutsideTheRangeIsAnInvalidOperation) {
     }
 }
 
-TEST(Result, AskingAFailureForItsValueStopsBuildsWithAssertions) {
-#ifdef NDEBUG
-    GTEST_SKIP() << "assertions are off in this build";
-#else
+TEST(Result, AskingForWhatItDoesNotHoldStopsEveryBuild) {
     const auto refused = StrToInt("x");
     EXPECT_DEATH(static_cast<void>(refused.value()), "the value of a failed Result");
     const auto completed = Result<void>::success();
     EXPECT_DEATH(static_cast<void>(completed.error()), "the error of a completed step");
-#endif
 }
 
 } // namespace
