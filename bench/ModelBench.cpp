@@ -22,7 +22,7 @@ using namespace levelling;
 
 namespace {
 
-std::filesystem::path writeTable(const char *name, std::size_t padding) {
+std::filesystem::path WriteTable(const char *name, std::size_t padding) {
     const auto path = std::filesystem::temp_directory_path() / name;
     std::ofstream out(path, std::ios::binary);
     // Padding first, as comment lines, so the loader has to read all of it.
@@ -125,7 +125,7 @@ void LevelByExpFullScan(benchmark::State &state) {
 BENCHMARK(LevelByExpFullScan);
 
 void LoadTable150Levels(benchmark::State &state) {
-    const auto path = writeTable("bench_150.ini", 0);
+    const auto path = WriteTable("bench_150.ini", 0);
     for (auto _ : state)
         benchmark::DoNotOptimize(LoadLevelTable(path));
     std::filesystem::remove(path);
@@ -133,7 +133,7 @@ void LoadTable150Levels(benchmark::State &state) {
 BENCHMARK(LoadTable150Levels);
 
 void LoadTable100MB(benchmark::State &state) {
-    const auto path = writeTable("bench_100mb.ini", 100u << 20);
+    const auto path = WriteTable("bench_100mb.ini", 100u << 20);
     for (auto _ : state)
         benchmark::DoNotOptimize(LoadLevelTable(path));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -146,7 +146,7 @@ BENCHMARK(LoadTable100MB)->Unit(benchmark::kMillisecond);
 // "\r\n" (state.range(0) = 0, 1, 2): the three must cost the same.
 const char *const kLineEnds[] = {"\n", "\r", "\r\n"};
 
-std::string blankLinesTable(const std::string &end) {
+std::string BlankLinesTable(const std::string &end) {
     std::string text;
     while (text.size() < (8u << 20))
         text += end;
@@ -157,7 +157,7 @@ std::string blankLinesTable(const std::string &end) {
 }
 
 void ParseTableLineEnds(benchmark::State &state) {
-    const std::string text = blankLinesTable(kLineEnds[state.range(0)]);
+    const std::string text = BlankLinesTable(kLineEnds[state.range(0)]);
     for (auto _ : state)
         benchmark::DoNotOptimize(ParseLevelTable(text));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -169,7 +169,7 @@ void LoadTableLineEnds(benchmark::State &state) {
     const auto path = std::filesystem::temp_directory_path() / "bench_ends.ini";
     {
         std::ofstream out(path, std::ios::binary);
-        out << blankLinesTable(kLineEnds[state.range(0)]);
+        out << BlankLinesTable(kLineEnds[state.range(0)]);
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(LoadLevelTable(path));
@@ -182,7 +182,7 @@ BENCHMARK(LoadTableLineEnds)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 // Levels 10 to 20 at 50 experience an hour, skill 4 and the stabiliser; the
 // two experience fields as the levels fill them, or as typed when given.
 void CalculateLevels(benchmark::State &state, const char *currentExp, const char *futureExp) {
-    const auto path = writeTable("bench_calc.ini", 0);
+    const auto path = WriteTable("bench_calc.ini", 0);
     Levelling model;
     model.SetDecimalSeparator(U',');
     testing::FakeControls ui(model);

@@ -13,7 +13,7 @@ struct Input {
     std::string text;
 };
 
-inline Input split(const std::uint8_t *data, std::size_t size) {
+inline Input Split(const std::uint8_t *data, std::size_t size) {
     static constexpr char32_t kSeparators[] = {U'.', U',', U'\u066B'};
     if (size == 0)
         return {U',', {}};

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PlainNumbers.h"
 
+#include "text/Utf8.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
@@ -15,19 +17,19 @@
 namespace plain {
 namespace {
 
-std::string dropLeadingZeros(const std::string &digits) {
+std::string DropLeadingZeros(const std::string &digits) {
     const auto first = digits.find_first_not_of('0');
     return first == std::string::npos ? "0" : digits.substr(first);
 }
 
 // Compares two digit strings without leading zeros as numbers.
-bool notAbove(const std::string &digits, const std::string &limit) {
+bool NotAbove(const std::string &digits, const std::string &limit) {
     if (digits.size() != limit.size())
         return digits.size() < limit.size();
     return digits <= limit;
 }
 
-std::string escape(const std::string &text) {
+std::string Escape(const std::string &text) {
     std::string out;
     for (char c : text) {
         if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
@@ -40,7 +42,7 @@ std::string escape(const std::string &text) {
 // The profile API's blanks: space, tab, vertical tab, form feed, and 0x1A.
 const char *const kBlanks = " \t\v\f\x1a";
 
-std::string trim(const std::string &text) {
+std::string Trim(const std::string &text) {
     const auto first = text.find_first_not_of(kBlanks);
     if (first == std::string::npos)
         return "";
@@ -48,32 +50,14 @@ std::string trim(const std::string &text) {
     return text.substr(first, last - first + 1);
 }
 
-std::string upToNul(const std::string &text) {
+std::string UpToNul(const std::string &text) {
     return text.substr(0, text.find('\0'));
-}
-
-void appendUtf8(std::string &out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // The whole file as UTF-8: a UTF-8 mark dropped, UTF-16 behind its mark
 // converted (lone surrogates and an odd last byte as U+FFFD), anything else
 // as it is.
-std::string asUtf8(const std::string &input) {
+std::string AsUtf8(const std::string &input) {
     if (input.rfind("\xEF\xBB\xBF", 0) == 0)
         return input.substr(3);
     const bool little = input.rfind("\xFF\xFE", 0) == 0;
@@ -90,18 +74,18 @@ std::string asUtf8(const std::string &input) {
         const char32_t unit = units[i];
         const bool high = unit >= 0xD800 && unit <= 0xDBFF;
         if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            levelling::AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
         } else {
-            appendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? 0xFFFD : unit);
+            levelling::AppendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? 0xFFFD : unit);
         }
     }
     if (input.size() % 2 == 1)
-        appendUtf8(out, 0xFFFD);
+        levelling::AppendUtf8(out, 0xFFFD);
     return out;
 }
 
-std::string lowerCase(std::string text) {
+std::string LowerCase(std::string text) {
     for (char &c : text)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
@@ -115,15 +99,15 @@ std::optional<std::int32_t> StrToInt(const std::string &text) {
     static const std::regex hex("^ *(\\$|x|X|0x|0X)([0-9a-fA-F]+)$");
     std::smatch m;
     if (std::regex_match(text, m, decimal)) {
-        const std::string digits = dropLeadingZeros(m[2]);
+        const std::string digits = DropLeadingZeros(m[2]);
         const bool negative = m[1] == "-";
-        if (!notAbove(digits, negative ? "2147483648" : "2147483647"))
+        if (!NotAbove(digits, negative ? "2147483648" : "2147483647"))
             return std::nullopt;
         const long long value = std::stoll(digits);
         return static_cast<std::int32_t>(negative ? -value : value);
     }
     if (std::regex_match(text, m, hex)) {
-        const std::string digits = dropLeadingZeros(m[2]);
+        const std::string digits = DropLeadingZeros(m[2]);
         if (digits.size() > 8)
             return std::nullopt;
         return static_cast<std::int32_t>(
@@ -140,7 +124,7 @@ std::optional<long double> StrToFloat(const std::string &text, const std::string
         // out of stack on a number of some 60 000 digits; its breadth-first
         // one (an extension) walks the text in a loop.
         found = grammars
-                    .emplace(separator, std::regex("^ *([+-]?)([0-9]*)(" + escape(separator) +
+                    .emplace(separator, std::regex("^ *([+-]?)([0-9]*)(" + Escape(separator) +
                                                        "([0-9]*))?([eE]([+-]?)([0-9]*))? *$",
                                                    std::regex::ECMAScript |
                                                        std::regex_constants::__polynomial))
@@ -179,7 +163,7 @@ std::array<std::int32_t, 150> LevelTable(const std::string &input) {
     std::array<std::int32_t, 150> table;
     table.fill(-1);
     std::array<bool, 150> seen{};
-    std::string text = asUtf8(input);
+    std::string text = AsUtf8(input);
     for (char &c : text)
         if (c == '\r')
             c = '\n';
@@ -189,7 +173,7 @@ std::array<std::int32_t, 150> LevelTable(const std::string &input) {
     bool inLevel = false;
     bool levelSeen = false;
     while (std::getline(lines, line)) {
-        const std::string t = trim(line);
+        const std::string t = Trim(line);
         if (t.empty() || t[0] == ';')
             continue;
         if (t[0] == '[') {
@@ -197,7 +181,7 @@ std::array<std::int32_t, 150> LevelTable(const std::string &input) {
             const auto close = t.rfind(']');
             if (close == std::string::npos)
                 continue;
-            const bool level = lowerCase(upToNul(trim(t.substr(1, close - 1)))) == "level";
+            const bool level = LowerCase(UpToNul(Trim(t.substr(1, close - 1)))) == "level";
             inLevel = level && !levelSeen;
             levelSeen = levelSeen || level;
             continue;
@@ -205,8 +189,8 @@ std::array<std::int32_t, 150> LevelTable(const std::string &input) {
         if (!inLevel)
             continue;
         const auto eq = t.find('=');
-        const std::string key = upToNul(trim(t.substr(0, eq)));
-        std::string value = eq == std::string::npos ? "" : upToNul(trim(t.substr(eq + 1)));
+        const std::string key = UpToNul(Trim(t.substr(0, eq)));
+        std::string value = eq == std::string::npos ? "" : UpToNul(Trim(t.substr(eq + 1)));
         static const std::regex levelKey("[1-9][0-9]{0,2}");
         if (!std::regex_match(key, levelKey) || std::stoi(key) > 150)
             continue;

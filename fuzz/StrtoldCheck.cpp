@@ -32,7 +32,7 @@ struct Decimal {
     long exponent10;
 };
 
-Decimal exactDecimal(unsigned __int128 m, long e) {
+Decimal ExactDecimal(unsigned __int128 m, long e) {
     std::vector<std::uint32_t> limbs; // base 10^9, least significant first
     for (unsigned __int128 v = m; v != 0; v /= 1000000000u)
         limbs.push_back(static_cast<std::uint32_t>(v % 1000000000u));
@@ -95,7 +95,7 @@ std::optional<long double> exact(const std::string &digits, long exponent10) {
 
 long checked = 0, wrong = 0;
 
-void expect(const std::string &what, const std::string &digits, long exponent10,
+void Expect(const std::string &what, const std::string &digits, long exponent10,
             std::optional<long double> known) {
     const auto library = viaStrtold(digits, exponent10);
     const auto oracle = exact(digits, exponent10);
@@ -112,7 +112,7 @@ void expect(const std::string &what, const std::string &digits, long exponent10,
     }
 }
 
-std::string decrement(std::string digits) {
+std::string Decrement(std::string digits) {
     std::size_t i = digits.size();
     while (digits[--i] == '0')
         digits[i] = '9';
@@ -121,37 +121,37 @@ std::string decrement(std::string digits) {
 }
 
 // The tie between k * 2^e and (k + 1) * 2^e, and its neighbours.
-void tie(std::uint64_t k, long e) {
+void Tie(std::uint64_t k, long e) {
     const long double low = std::ldexp(static_cast<long double>(k), static_cast<int>(e));
     const long double high = std::nextafter(low, HUGE_VALL);
     const bool lowEven = k % 2 == 0;
-    const Decimal half = exactDecimal(2 * static_cast<unsigned __int128>(k) + 1, e - 1);
+    const Decimal half = ExactDecimal(2 * static_cast<unsigned __int128>(k) + 1, e - 1);
     const std::optional<long double> up =
         std::isinf(high) ? std::nullopt : std::optional<long double>(high);
-    expect("tie", half.digits, half.exponent10, lowEven ? std::optional(low) : up);
-    expect("below tie", decrement(half.digits), half.exponent10, low);
+    Expect("tie", half.digits, half.exponent10, lowEven ? std::optional(low) : up);
+    Expect("below tie", Decrement(half.digits), half.exponent10, low);
     // Just above, by a digit past the kept ones when the tie is long enough.
     const std::size_t pad = half.digits.size() < levelling::kKeptDigits
                                 ? levelling::kKeptDigits - half.digits.size() + 5
                                 : 3;
-    expect("above tie", half.digits + std::string(pad, '0') + "1",
+    Expect("above tie", half.digits + std::string(pad, '0') + "1",
            half.exponent10 - static_cast<long>(pad) - 1, up);
 }
 
-void run(const char *locale) {
+void Run(const char *locale) {
     std::mt19937_64 random(20261215);
     // Normal values over the whole range, and the largest ones.
     for (int i = 0; i < 400; ++i) {
         const std::uint64_t k = random() | (std::uint64_t{1} << 63);
-        tie(k, -16445 + static_cast<long>(random() % (16320 + 16445 + 1)));
+        Tie(k, -16445 + static_cast<long>(random() % (16320 + 16445 + 1)));
     }
     for (std::uint64_t k : {~std::uint64_t{0}, ~std::uint64_t{0} - 1, std::uint64_t{1} << 63})
-        tie(k, 16384 - 64);
+        Tie(k, 16384 - 64);
     // Subnormals: k * 2^-16445 for k below 2^63, the smallest first.
     for (std::uint64_t k : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{3}})
-        tie(k, -16445);
+        Tie(k, -16445);
     for (int i = 0; i < 100; ++i)
-        tie(random() >> (1 + random() % 63), -16445);
+        Tie(random() >> (1 + random() % 63), -16445);
     // Random digits and exponents, compared with the exact conversion only.
     for (int i = 0; i < 20000; ++i) {
         const std::size_t length = i % 100 == 0 ? 1 + random() % 13000 : 1 + random() % 40;
@@ -161,7 +161,7 @@ void run(const char *locale) {
         digits[0] = static_cast<char>('1' + random() % 9);
         const long exponent =
             static_cast<long>(random() % 10000) - 5000 - static_cast<long>(length);
-        expect("random", digits, exponent, exact(digits, exponent));
+        Expect("random", digits, exponent, exact(digits, exponent));
     }
     std::printf("%s: %ld inputs, %ld wrong\n", locale, checked, wrong);
 }
@@ -169,12 +169,12 @@ void run(const char *locale) {
 } // namespace
 
 int main() {
-    run("C locale");
+    Run("C locale");
     const char *comma[] = {"de_DE.UTF-8", "ru_RU.UTF-8", "German_Germany.1252", "Russian"};
     for (const char *name : comma) {
         if (std::setlocale(LC_ALL, name) && *std::localeconv()->decimal_point == ',') {
             checked = 0;
-            run(name);
+            Run(name);
             break;
         }
     }

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const auto input = fuzzing::split(data, size);
+    const auto input = fuzzing::Split(data, size);
     const auto model = levelling::StrToFloat(input.text, input.separator);
     const auto reference = plain::StrToFloat(input.text, levelling::SeparatorText(input.separator));
     if (model.ok() != reference.has_value())

@@ -18,7 +18,7 @@ namespace {
 // behind a UTF-16 one the comments are UTF-16 too. They are long (yet within
 // the part of a line the reader keeps) so that the padding costs little next
 // to the text itself.
-std::string withSeamInside(const std::string &text) {
+std::string WithSeamInside(const std::string &text) {
     constexpr std::size_t kChunk = 64 * 1024;
     const bool utf8 = text.rfind("\xEF\xBB\xBF", 0) == 0;
     const bool little = text.rfind("\xFF\xFE", 0) == 0;
@@ -51,7 +51,7 @@ std::string withSeamInside(const std::string &text) {
 }
 
 // The same lines with every end ("\n", "\r" or "\r\n") made `end`.
-std::string withLineEnds(const std::string &text, const char *end) {
+std::string WithLineEnds(const std::string &text, const char *end) {
     std::string out;
     out.reserve(text.size() * 2);
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -74,12 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::istringstream stream(text);
     const auto streamed = levelling::ParseLevelTable(stream);
     const auto whole = levelling::ParseLevelTable(text);
-    std::istringstream seamStream(withSeamInside(text));
+    std::istringstream seamStream(WithSeamInside(text));
     const auto seamed = levelling::ParseLevelTable(seamStream);
     // Line ends are changed byte by byte: not in UTF-16 text.
     const bool utf16 = text.rfind("\xFF\xFE", 0) == 0 || text.rfind("\xFE\xFF", 0) == 0;
     const auto endsMadeAlike = [&](const char *end) {
-        return utf16 ? whole : levelling::ParseLevelTable(withLineEnds(text, end));
+        return utf16 ? whole : levelling::ParseLevelTable(WithLineEnds(text, end));
     };
     const auto lf = endsMadeAlike("\n");
     const auto cr = endsMadeAlike("\r");

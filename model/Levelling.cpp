@@ -71,13 +71,13 @@ std::string GainLine(std::string_view who, std::int64_t gain, int newLevel, int 
 
 } // namespace
 
-Rates ComputeRates(std::int64_t a, int skill, bool stab, bool cook) {
-    Rates rates{a + (a * skill * 5) / 100, a};
-    if (stab) {
+Rates ComputeRates(std::int64_t a, const Bonuses &bonuses) {
+    Rates rates{a + (a * bonuses.skill * 5) / 100, a};
+    if (bonuses.stab) {
         rates.char_rate = a * 2;
         rates.pet_rate *= 2;
     }
-    if (cook)
+    if (bonuses.cook)
         rates.pet_rate += a / 2;
     return rates;
 }
@@ -223,7 +223,7 @@ Result<void> Levelling::Calculate(Controls &controls) {
     const int skill = controls.SkillIndex();
     const bool stab = controls.Checked(Check::stab);
     const bool cook = controls.Checked(Check::cook);
-    const Rates rates = ComputeRates(a, skill, stab, cook);
+    const Rates rates = ComputeRates(a, {.skill = skill, .cook = cook, .stab = stab});
 
     // The farm hours and the pet's gain over them are checked on either tab,
     // so a bad figure fails before the memo is touched.

@@ -33,9 +33,18 @@ struct Rates {
     std::int64_t char_rate;
 };
 
-// Base `a`, skill level `skill` (0 … 10, +5 % each), stabiliser doubling pet
-// and character, cookie adding half the bare base to the pet after doubling.
-Rates ComputeRates(std::int64_t a, int skill, bool stab, bool cook);
+// The bonuses that apply: the breeding skill level (0 … 10, +5 % each), the
+// cookie and the stabiliser (the check boxes, in Check's order).
+struct Bonuses {
+    int skill = 0;
+    bool cook = false;
+    bool stab = false;
+};
+
+// Base `a` and the bonuses: the skill adds its percentage of the base, the
+// stabiliser doubles the pet's and the character's rates, the cookie adds
+// half the bare base to the pet after the doubling.
+Rates ComputeRates(std::int64_t a, const Bonuses &bonuses);
 
 class Levelling {
   public:

@@ -260,7 +260,13 @@ int TForm1::SkillIndex() const {
 }
 
 bool TForm1::Checked(levelling::Check box) const {
-    return (box == levelling::Check::cook ? m_ui->cook : m_ui->stab)->isChecked();
+    switch (box) {
+    case levelling::Check::cook:
+        return m_ui->cook->isChecked();
+    case levelling::Check::stab:
+        return m_ui->stab->isChecked();
+    }
+    Q_UNREACHABLE(); // a value outside the enumeration
 }
 
 int TForm1::ActivePage(levelling::Pages pages) const {

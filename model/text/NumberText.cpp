@@ -3,6 +3,7 @@
 
 #include "DecimalToExtended.h"
 #include "ExtendedToDecimal.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -101,22 +102,7 @@ bool IsNumber(std::string_view text) {
 
 std::string SeparatorText(char32_t separator) {
     std::string out;
-    const auto c = static_cast<std::uint32_t>(separator);
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | ((c >> 18) & 0x07));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    AppendUtf8(out, separator);
     return out;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextDecoder.h"
 
+#include "Utf8.h"
+
 namespace levelling {
 namespace {
 
@@ -75,22 +77,7 @@ const char *TextDecoder::Convert(const char *p, const char *end) {
 }
 
 void TextDecoder::Append(char32_t c) {
-    const auto put = [this](char32_t byte) { m_piece[m_size++] = static_cast<char>(byte); };
-    if (c < 0x80) {
-        put(c);
-    } else if (c < 0x800) {
-        put(0xC0 | c >> 6);
-        put(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        put(0xE0 | c >> 12);
-        put(0x80 | (c >> 6 & 0x3F));
-        put(0x80 | (c & 0x3F));
-    } else {
-        put(0xF0 | c >> 18);
-        put(0x80 | (c >> 12 & 0x3F));
-        put(0x80 | (c >> 6 & 0x3F));
-        put(0x80 | (c & 0x3F));
-    }
+    m_size += EncodeUtf8(c, m_piece.data() + m_size);
 }
 
 void TextDecoder::AppendReplacement() {

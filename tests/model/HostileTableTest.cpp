@@ -27,7 +27,7 @@ using namespace std::string_literals;
 
 namespace {
 
-std::filesystem::path tempFile(const char *name) {
+std::filesystem::path TempFile(const char *name) {
     return std::filesystem::path(::testing::TempDir()) / name;
 }
 
@@ -36,7 +36,7 @@ TEST(HostileTable, BinaryNoiseGivesMinusOneAndValidEntriesSurvive) {
     std::string noise(4 << 20, '\0');
     for (char &c : noise)
         c = static_cast<char>(random());
-    const auto path = tempFile("noise.ini");
+    const auto path = TempFile("noise.ini");
     {
         std::ofstream out(path, std::ios::binary);
         out << noise << "\n[level]\n7=700\n" << noise;
@@ -51,7 +51,7 @@ TEST(HostileTable, BinaryNoiseGivesMinusOneAndValidEntriesSurvive) {
 
 // Writes `count` copies of `byte` in pieces, so the test itself never holds
 // a buffer near the size it asks the loader to cope with.
-void writeRun(std::ofstream &out, char byte, std::size_t count) {
+void WriteRun(std::ofstream &out, char byte, std::size_t count) {
     const std::string piece(64 * 1024, byte);
     for (; count >= piece.size(); count -= piece.size())
         out << piece;
@@ -59,7 +59,7 @@ void writeRun(std::ofstream &out, char byte, std::size_t count) {
 }
 
 // `count` digits 7 as UTF-16 LE units.
-void writeUtf16Sevens(std::ofstream &out, std::size_t count) {
+void WriteUtf16Sevens(std::ofstream &out, std::size_t count) {
     std::string piece;
     for (int i = 0; i < 32 * 1024; ++i)
         piece += "7\0"s;
@@ -77,7 +77,7 @@ struct FlatLoad {
 // its peak memory. A fresh process starts its peak at its current size, so
 // neither this test's own buffers nor earlier tests can hide a loader that
 // keeps a whole line.
-FlatLoad loadInChild(const std::filesystem::path &path) {
+FlatLoad LoadInChild(const std::filesystem::path &path) {
     int channel[2];
     if (pipe(channel) != 0)
         return {};
@@ -137,7 +137,7 @@ TEST(HostileTable, HugeFilesAndLinesLoadInFlatMemory) {
          [](const std::filesystem::path &path) {
              std::ofstream out(path, std::ios::binary);
              out << "[level]\n1=1\n3=";
-             writeRun(out, '7', kLongRun); // cut at 2047 digits: far beyond 32 bits
+             WriteRun(out, '7', kLongRun); // cut at 2047 digits: far beyond 32 bits
          },
          {1, -1, -1}},
         {"a UTF-16 file with a 64 MiB value and no line end",
@@ -147,25 +147,25 @@ TEST(HostileTable, HugeFilesAndLinesLoadInFlatMemory) {
                  << "1\0=\0"s
                  << "2\0\n\0"s
                  << "3\0=\0"s;
-             writeUtf16Sevens(out, kLongRun);
+             WriteUtf16Sevens(out, kLongRun);
          },
          {2, -1, -1}},
         {"64 MiB of blanks between a key and its value",
          [](const std::filesystem::path &path) {
              std::ofstream out(path, std::ios::binary);
              out << "[level]\n2";
-             writeRun(out, ' ', kLongRun);
+             WriteRun(out, ' ', kLongRun);
              out << "= 22 \n3=";
-             writeRun(out, '\t', kLongRun);
+             WriteRun(out, '\t', kLongRun);
              out << "33\n";
          },
          {-1, 22, 33}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto path = tempFile("flat.ini");
+        const auto path = TempFile("flat.ini");
         c.write(path);
-        const FlatLoad load = loadInChild(path);
+        const FlatLoad load = LoadInChild(path);
         std::filesystem::remove(path);
         ASSERT_GE(load.growthKb, 0) << "the loading child did not report";
         EXPECT_LT(load.growthKb, kMemoryAllowanceKb);
@@ -177,7 +177,7 @@ TEST(HostileTable, HugeFilesAndLinesLoadInFlatMemory) {
 
 // A table whose lines all end in `end`: `blankBytes` of empty lines, then the
 // keys.
-std::string tableEndingIn(const std::string &end, std::size_t blankBytes) {
+std::string TableEndingIn(const std::string &end, std::size_t blankBytes) {
     std::string text;
     text.reserve(blankBytes + 2048);
     while (text.size() < blankBytes)
@@ -212,12 +212,12 @@ TEST(HostileTable, LineEndsOfEveryKindLoadInTheSameTime) {
     const std::string ends[] = {"\n", "\r", "\r\n"};
     std::vector<double> inMemory, fromFile;
     for (const std::string &end : ends) {
-        const std::string text = tableEndingIn(end, 512 * 1024);
+        const std::string text = TableEndingIn(end, 512 * 1024);
         inMemory.push_back(bestSeconds([&] { return ParseLevelTable(text); }));
-        const auto path = tempFile("ends.ini");
+        const auto path = TempFile("ends.ini");
         {
             std::ofstream out(path, std::ios::binary);
-            out << tableEndingIn(end, 4 << 20);
+            out << TableEndingIn(end, 4 << 20);
         }
         fromFile.push_back(bestSeconds([&] { return LoadLevelTable(path); }));
         std::filesystem::remove(path);
@@ -240,7 +240,7 @@ TEST(HostileTable, LineEndsOfEveryKindLoadInTheSameTime) {
 // met may be torn (a prefix of its value, or nothing), and the levels after
 // it were not there yet.
 TEST(HostileTable, AFileBeingWrittenWhileReadStillLoads) {
-    const auto path = tempFile("growing.ini");
+    const auto path = TempFile("growing.ini");
     {
         std::ofstream out(path, std::ios::binary);
         out << "[level]\n";

@@ -24,7 +24,7 @@ std::vector<std::int32_t> firstEntries(const LevelTable &table, int n) {
     return entries;
 }
 
-void expectRestUnread(const LevelTable &table, int from) {
+void ExpectRestUnread(const LevelTable &table, int from) {
     for (int level = from; level <= kMaxLevel; ++level) {
         SCOPED_TRACE(level);
         ASSERT_EQ(table.Threshold(level), -1);
@@ -61,13 +61,13 @@ TEST(LoadLevelTable, ReadsEachFileAsTheProfileApi) {
         const LevelTable table = LoadLevelTable(kData / c.file);
         const int n = static_cast<int>(c.entries.size());
         EXPECT_EQ(firstEntries(table, n), c.entries);
-        expectRestUnread(table, n + 1);
+        ExpectRestUnread(table, n + 1);
     }
 }
 
 TEST(LoadLevelTable, MissingFileOrFolderGivesMinusOneEverywhere) {
-    expectRestUnread(LoadLevelTable(kData / "no_such_file.ini"), 1);
-    expectRestUnread(LoadLevelTable(kData), 1);
+    ExpectRestUnread(LoadLevelTable(kData / "no_such_file.ini"), 1);
+    ExpectRestUnread(LoadLevelTable(kData), 1);
 }
 
 TEST(LoadLevelTable, ReadsAllHundredFiftyKeysAndNeverWritesTheFile) {
@@ -116,11 +116,11 @@ TEST(ParseLevelTable, LinesAcrossReadChunksReadAsWhole) {
         ASSERT_EQ(firstEntries(table, 3), (std::vector<std::int32_t>{12345, 31, -1}));
     }
     std::istringstream bomOnly("\xef\xbb\xbf");
-    expectRestUnread(ParseLevelTable(bomOnly), 1);
+    ExpectRestUnread(ParseLevelTable(bomOnly), 1);
 }
 
 // The units with a byte-order mark in front, in either byte order.
-std::string utf16(std::u16string_view units, bool little) {
+std::string Utf16(std::u16string_view units, bool little) {
     std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
     for (const char16_t unit : units) {
         const auto low = static_cast<char>(unit & 0xFF);
@@ -138,12 +138,12 @@ TEST(ParseLevelTable, Utf16ReadsAsTheSameTextWouldAnywhere) {
     const std::vector<std::int32_t> expected{10, 20, 30, -1, -1};
     for (const bool little : {true, false}) {
         SCOPED_TRACE(little ? "little-endian" : "big-endian");
-        EXPECT_EQ(firstEntries(ParseLevelTable(utf16(table, little)), 5), expected);
+        EXPECT_EQ(firstEntries(ParseLevelTable(Utf16(table, little)), 5), expected);
         // A comment line in front puts the 64 KiB read chunk's seam at each
         // unit of the table in turn, the surrogate pair's middle among them.
         for (std::size_t pad = 32'700; pad <= 32'770; ++pad) {
             SCOPED_TRACE(pad);
-            std::istringstream in(utf16(u";" + std::u16string(pad, u'c') + u"\n" + table, little));
+            std::istringstream in(Utf16(u";" + std::u16string(pad, u'c') + u"\n" + table, little));
             ASSERT_EQ(firstEntries(ParseLevelTable(in), 5), expected);
         }
     }

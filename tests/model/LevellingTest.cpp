@@ -17,7 +17,7 @@ namespace {
 
 // Level L begins at (L - 1)² × 50 experience: 0, 50, 200, … 4050 at 10, 18050 at 20.
 // One file per test: ctest runs the tests as parallel processes.
-std::filesystem::path writeSquareTable() {
+std::filesystem::path WriteSquareTable() {
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const auto path = std::filesystem::path(::testing::TempDir()) / (test + "_exp.ini");
     std::ofstream out(path, std::ios::binary);
@@ -27,27 +27,27 @@ std::filesystem::path writeSquareTable() {
     return path;
 }
 
-::testing::AssertionResult completed(const Result<void> &outcome) {
+::testing::AssertionResult Completed(const Result<void> &outcome) {
     if (outcome.ok())
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "stopped on: " << outcome.error();
 }
 
 // The error a calculation stopped on.
-std::string stoppedOn(const Result<void> &outcome) {
+std::string StoppedOn(const Result<void> &outcome) {
     return outcome.ok() ? "(completed)" : outcome.error();
 }
 
-class Window : public ::testing::Test {
+class LevellingTest : public ::testing::Test {
   protected:
     void SetUp() override {
         model.SetDecimalSeparator(U',');
-        model.FormCreate(ui, writeSquareTable());
+        model.FormCreate(ui, WriteSquareTable());
         ui.TakeChanges();
     }
 
     // Levels and income as the user sets them before pressing the button.
-    void byLevels(int from, int to, const std::string &perHour, int skill, bool stab) {
+    void ByLevels(int from, int to, const std::string &perHour, int skill, bool stab) {
         ui.Type(Field::pet_level, std::to_string(from));
         ui.Type(Field::pet_level_future, std::to_string(to));
         ui.incomePage = kPerHourTab;
@@ -60,7 +60,7 @@ class Window : public ::testing::Test {
     FakeControls ui{model};
 };
 
-TEST_F(Window, FormCreateShowsThresholdsAndStartsWithoutIncome) {
+TEST_F(LevellingTest, FormCreateShowsThresholdsAndStartsWithoutIncome) {
     EXPECT_EQ(ui.Text(Field::pet_exp), "0");
     EXPECT_EQ(ui.Text(Field::pet_exp_future), "50");
     EXPECT_EQ(ui.Text(Field::char_level_exp), "0");
@@ -73,7 +73,7 @@ TEST_F(Window, FormCreateShowsThresholdsAndStartsWithoutIncome) {
     EXPECT_EQ(noFile.Text(Field::pet_exp_future), "-1");
 }
 
-TEST_F(Window, LevelFieldsShowTheirThresholdsWhileTyping) {
+TEST_F(LevellingTest, LevelFieldsShowTheirThresholdsWhileTyping) {
     ui.Type(Field::pet_level, "");
     EXPECT_EQ(ui.Text(Field::pet_exp), "0"); // empty reads as level 1
     ui.Type(Field::pet_level, "1");
@@ -101,7 +101,7 @@ struct CouplingCase {
     bool warn;
 };
 
-TEST_F(Window, LeavingALevelFieldKeepsThePetLevelsApart) {
+TEST_F(LevellingTest, LeavingALevelFieldKeepsThePetLevelsApart) {
     const CouplingCase cases[] = {
         {"desired typed below current", "10", "5", Field::pet_level_future, "4", "5", false},
         {"current typed at 150", "150", "20", Field::pet_level, "150", "150", false},
@@ -131,7 +131,7 @@ TEST_F(Window, LeavingALevelFieldKeepsThePetLevelsApart) {
     EXPECT_FALSE(ui.Leave(Field::exp_per_hour)); // no reaction, no warning
 }
 
-TEST_F(Window, IncomeFieldsTakeUpNumbersOnly) {
+TEST_F(LevellingTest, IncomeFieldsTakeUpNumbersOnly) {
     ui.Type(Field::exp_per_hour, "-50");
     EXPECT_EQ(model.base_exp_per_hour, -50);
     ui.Type(Field::exp_per_hour, "5x");
@@ -159,7 +159,7 @@ TEST_F(Window, IncomeFieldsTakeUpNumbersOnly) {
     EXPECT_EQ(model.base_exp_per_hour, -720);
 }
 
-TEST_F(Window, LargeIncomesNeverWrap) {
+TEST_F(LevellingTest, LargeIncomesNeverWrap) {
     ui.Type(Field::seconds_per_mob, "1");
     ui.Type(Field::exp_per_mob, "2147483647");
     EXPECT_EQ(model.base_exp_per_hour, 7730941129200);
@@ -168,44 +168,44 @@ TEST_F(Window, LargeIncomesNeverWrap) {
 }
 
 // Calculate's first step, Normalise, seen in the fields and the base.
-TEST_F(Window, CalculateFirstRepairsTheVisibleIncomeTab) {
+TEST_F(LevellingTest, CalculateFirstRepairsTheVisibleIncomeTab) {
     ui.incomePage = kPerHourTab;
     ui.Type(Field::exp_per_hour, "-50");
     ui.TakeChanges();
-    ASSERT_TRUE(completed(model.Calculate(ui)));
+    ASSERT_TRUE(Completed(model.Calculate(ui)));
     EXPECT_EQ(ui.Text(Field::exp_per_hour), "0");
     EXPECT_EQ(model.base_exp_per_hour, 0);
-    ASSERT_TRUE(completed(model.Calculate(ui))); // "0" over "0" runs no reaction
+    ASSERT_TRUE(Completed(model.Calculate(ui))); // "0" over "0" runs no reaction
     EXPECT_EQ(ui.TakeChanges(), std::vector<Field>{Field::exp_per_hour});
 
     ui.incomePage = kPerMobTab;
     ui.Type(Field::seconds_per_mob, "abc");
     ui.Type(Field::exp_per_mob, "1");
     ui.Type(Field::seconds_per_mob, "0");
-    ASSERT_TRUE(completed(model.Calculate(ui)));
+    ASSERT_TRUE(Completed(model.Calculate(ui)));
     EXPECT_EQ(ui.Text(Field::seconds_per_mob), "10");
     EXPECT_EQ(model.base_exp_per_hour, 360);
 
     ui.Type(Field::exp_per_mob, "-9");
-    ASSERT_TRUE(completed(model.Calculate(ui)));
+    ASSERT_TRUE(Completed(model.Calculate(ui)));
     EXPECT_EQ(ui.Text(Field::exp_per_mob), "0");
     EXPECT_EQ(model.base_exp_per_hour, 0);
 
     // Letters on the visible tab: the base stays whatever was stored last.
     ui.Type(Field::exp_per_hour, "77");
     ui.Type(Field::seconds_per_mob, "abc");
-    ASSERT_TRUE(completed(model.Calculate(ui)));
+    ASSERT_TRUE(Completed(model.Calculate(ui)));
     EXPECT_EQ(model.base_exp_per_hour, 77);
 }
 
-TEST_F(Window, ThePerHourTabDecidesTheBaseEvenAfterTypingOnTheOther) {
+TEST_F(LevellingTest, ThePerHourTabDecidesTheBaseEvenAfterTypingOnTheOther) {
     ui.incomePage = kPerHourTab;
     ui.Type(Field::exp_per_hour, "50");
     ui.incomePage = kPerMobTab;
     ui.Type(Field::seconds_per_mob, "10");
     ui.Type(Field::exp_per_mob, "3"); // 1080 an hour, taken up while typing
     ui.incomePage = kPerHourTab;
-    ASSERT_TRUE(completed(model.Calculate(ui)));
+    ASSERT_TRUE(Completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines[0], "В час ваш пет будет получать 50 опыта");
     EXPECT_EQ(model.base_exp_per_hour, 50);
 }
@@ -233,78 +233,78 @@ TEST(ComputeRates, AppliesSkillStabiliserAndCookie) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const Rates rates = ComputeRates(c.a, c.skill, c.stab, c.cook);
+        const Rates rates = ComputeRates(c.a, {.skill = c.skill, .cook = c.cook, .stab = c.stab});
         EXPECT_EQ(rates.pet_rate, c.pet);
         EXPECT_EQ(rates.char_rate, c.character);
     }
 }
 
-TEST_F(Window, NoIncomeAndNegativeIncomeGiveOneLine) {
+TEST_F(LevellingTest, NoIncomeAndNegativeIncomeGiveOneLine) {
     ui.lines = {"old"};
-    EXPECT_TRUE(completed(model.Calculate(ui)));
+    EXPECT_TRUE(Completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines, Lines{"Вы не получаете опыта"});
 
     ui.incomePage = kPerHourTab;
     ui.Type(Field::exp_per_hour, "-50");
     ui.Type(Field::exp_per_hour, "abc");
-    EXPECT_TRUE(completed(model.Calculate(ui)));
+    EXPECT_TRUE(Completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines, Lines{"Хватит сливаться"});
 }
 
-TEST_F(Window, ByLevelsReportsTheRateTheHoursAndTheCharactersGain) {
-    byLevels(10, 20, "50", 4, true);
+TEST_F(LevellingTest, ByLevelsReportsTheRateTheHoursAndTheCharactersGain) {
+    ByLevels(10, 20, "50", 4, true);
     EXPECT_EQ(ui.Text(Field::pet_exp), "4050");
     EXPECT_EQ(ui.Text(Field::pet_exp_future), "18050");
-    EXPECT_TRUE(completed(model.Calculate(ui)));
+    EXPECT_TRUE(Completed(model.Calculate(ui)));
     // (18050 - 4050) / 120 = 116.67 hours; the character earns 100 an hour.
     EXPECT_EQ(ui.lines, (Lines{"В час ваш пет будет получать 120 опыта",
                                "Он прокачается с 10 до 20 примерно за 1,2E2 часов",
                                "Ваш персонаж получит 11667 опыта и станет 16 лвлом"}));
 }
 
-TEST_F(Window, ByLevelsReportsHoursWithTwoDigits) {
-    byLevels(5, 6, "50", 4, true);
+TEST_F(LevellingTest, ByLevelsReportsHoursWithTwoDigits) {
+    ByLevels(5, 6, "50", 4, true);
     ui.SetText(Field::pet_exp, "100");
     ui.SetText(Field::pet_exp_future, "640");
-    ASSERT_TRUE(completed(model.Calculate(ui)));
+    ASSERT_TRUE(Completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines, (Lines{"В час ваш пет будет получать 120 опыта",
                                "Он прокачается с 5 до 6 примерно за 4,5 часов",
                                "Ваш персонаж получит 450 опыта и станет 4 лвлом"}));
 
     ui.SetText(Field::pet_exp_future, "30100"); // 250 hours
-    ASSERT_TRUE(completed(model.Calculate(ui)));
+    ASSERT_TRUE(Completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines[1], "Он прокачается с 5 до 6 примерно за 2,5E2 часов");
 
     ui.SetText(Field::pet_exp, "100,5"); // a fraction is fine here
     ui.SetText(Field::pet_exp_future, "40,5");
     ui.Type(Field::char_level, "15");
     ui.SetText(Field::char_level_exp, "10000");
-    ASSERT_TRUE(completed(model.Calculate(ui)));
+    ASSERT_TRUE(Completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines, (Lines{"В час ваш пет будет получать 120 опыта",
                                "Он прокачается с 5 до 6 примерно за -0,5 часов",
                                "Ваш персонаж получит -50 опыта"}));
 }
 
-TEST_F(Window, ByTimeReportsGainsAndLevels) {
+TEST_F(LevellingTest, ByTimeReportsGainsAndLevels) {
     ui.questionPage = kByTimeTab;
     ui.incomePage = kPerHourTab;
     ui.Type(Field::exp_per_hour, "1");
     ui.Type(Field::hours_of_farm, "2,5");
-    ASSERT_TRUE(completed(model.Calculate(ui)));
+    ASSERT_TRUE(Completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines,
               (Lines{"За время кача:", "Ваш пет получит 2 опыта", "Ваш персонаж получит 2 опыта"}));
     ui.Type(Field::hours_of_farm, "3,5");
-    ASSERT_TRUE(completed(model.Calculate(ui)));
+    ASSERT_TRUE(Completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines[1], "Ваш пет получит 4 опыта");
 
     // Level 10 begins at 4050, level 11 at 5000.
     ui.Type(Field::exp_per_hour, "500");
     ui.Type(Field::pet_level, "10");
     ui.Type(Field::hours_of_farm, "1");
-    ASSERT_TRUE(completed(model.Calculate(ui)));
+    ASSERT_TRUE(Completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines[1], "Ваш пет получит 500 опыта");
     ui.Type(Field::hours_of_farm, "2");
-    ASSERT_TRUE(completed(model.Calculate(ui)));
+    ASSERT_TRUE(Completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines, (Lines{"За время кача:", "Ваш пет получит 1000 опыта и станет 11 лвлом",
                                "Ваш персонаж получит 1000 опыта и станет 5 лвлом"}));
 
@@ -312,16 +312,16 @@ TEST_F(Window, ByTimeReportsGainsAndLevels) {
     // the long form appears even for a small gain.
     ui.SetText(Field::pet_exp, "6000");
     ui.Type(Field::hours_of_farm, "0,002");
-    ASSERT_TRUE(completed(model.Calculate(ui)));
+    ASSERT_TRUE(Completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines[1], "Ваш пет получит 1 опыта и станет 11 лвлом");
 }
 
-TEST_F(Window, ByTimeGainsBeyond32BitsStayExact) {
+TEST_F(LevellingTest, ByTimeGainsBeyond32BitsStayExact) {
     ui.questionPage = kByTimeTab;
     ui.incomePage = kPerHourTab;
     ui.Type(Field::exp_per_hour, "2147483647");
     ui.Type(Field::hours_of_farm, "2");
-    ASSERT_TRUE(completed(model.Calculate(ui)));
+    ASSERT_TRUE(Completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines,
               (Lines{"За время кача:", "Ваш пет получит 4294967294 опыта и станет 150 лвлом",
                      "Ваш персонаж получит 4294967294 опыта и станет 150 лвлом"}));
@@ -330,11 +330,11 @@ TEST_F(Window, ByTimeGainsBeyond32BitsStayExact) {
     ui.Type(Field::seconds_per_mob, "1");
     ui.Type(Field::exp_per_mob, "1000000");
     ui.questionPage = kByLevelsTab;
-    ASSERT_TRUE(completed(model.Calculate(ui)));
+    ASSERT_TRUE(Completed(model.Calculate(ui)));
     EXPECT_EQ(ui.lines[0], "В час ваш пет будет получать 3600000000 опыта");
 }
 
-TEST_F(Window, SumsAtThe64BitEdgeSaturateInsteadOfWrapping) {
+TEST_F(LevellingTest, SumsAtThe64BitEdgeSaturateInsteadOfWrapping) {
     ui.questionPage = kByTimeTab;
     ui.incomePage = kPerHourTab;
     // (2^31 - 1) × (2^32 + 2) = 2^63 - 2: one below the largest 64-bit gain.
@@ -342,21 +342,21 @@ TEST_F(Window, SumsAtThe64BitEdgeSaturateInsteadOfWrapping) {
     ui.Type(Field::hours_of_farm, "4294967298");
     ui.SetText(Field::pet_exp, "5");
     ui.SetText(Field::char_level_exp, "5");
-    ASSERT_TRUE(completed(model.Calculate(ui)));
+    ASSERT_TRUE(Completed(model.Calculate(ui)));
     EXPECT_EQ(
         ui.lines,
         (Lines{"За время кача:", "Ваш пет получит 9223372036854775806 опыта и станет 150 лвлом",
                "Ваш персонаж получит 9223372036854775806 опыта и станет 150 лвлом"}));
 }
 
-TEST_F(Window, BadHoursFailBeforeTheMemoOnEitherTab) {
+TEST_F(LevellingTest, BadHoursFailBeforeTheMemoOnEitherTab) {
     ui.lines = {"previous report"};
     ui.incomePage = kPerHourTab;
     ui.Type(Field::exp_per_hour, "-5");
     ui.Type(Field::hours_of_farm, "abc");
     for (int page : {kByLevelsTab, kByTimeTab}) {
         ui.questionPage = page;
-        EXPECT_EQ(stoppedOn(model.Calculate(ui)), "'abc' is not a valid floating point value");
+        EXPECT_EQ(StoppedOn(model.Calculate(ui)), "'abc' is not a valid floating point value");
         EXPECT_EQ(ui.lines, Lines{"previous report"});
         // Normalise already ran: the field keeps its repair, the base its value.
         EXPECT_EQ(ui.Text(Field::exp_per_hour), "0");
@@ -364,45 +364,45 @@ TEST_F(Window, BadHoursFailBeforeTheMemoOnEitherTab) {
     }
 }
 
-TEST_F(Window, FailuresMidwayKeepTheLinesAlreadyWritten) {
-    byLevels(5, 6, "50", 4, true);
+TEST_F(LevellingTest, FailuresMidwayKeepTheLinesAlreadyWritten) {
+    ByLevels(5, 6, "50", 4, true);
     ui.SetText(Field::pet_exp, "lots");
-    EXPECT_EQ(stoppedOn(model.Calculate(ui)), "'lots' is not a valid floating point value");
+    EXPECT_EQ(StoppedOn(model.Calculate(ui)), "'lots' is not a valid floating point value");
     EXPECT_EQ(ui.lines, Lines{"В час ваш пет будет получать 120 опыта"});
 
     ui.questionPage = kByTimeTab;
     ui.SetText(Field::pet_exp, "1,5"); // decimal here is refused by the integer rule
-    EXPECT_EQ(stoppedOn(model.Calculate(ui)), "'1,5' is not a valid integer value");
+    EXPECT_EQ(StoppedOn(model.Calculate(ui)), "'1,5' is not a valid integer value");
     EXPECT_EQ(ui.lines, Lines{"За время кача:"});
 
     ui.SetText(Field::pet_exp, "800");
     ui.SetText(Field::char_level_exp, "");
     ui.Type(Field::hours_of_farm, "1");
-    EXPECT_EQ(stoppedOn(model.Calculate(ui)), "'' is not a valid integer value");
+    EXPECT_EQ(StoppedOn(model.Calculate(ui)), "'' is not a valid integer value");
     EXPECT_EQ(ui.lines, (Lines{"За время кача:", "Ваш пет получит 120 опыта"}));
 
     // Amounts that each fit but whose difference does not: no hours line.
     ui.questionPage = kByLevelsTab;
     ui.SetText(Field::pet_exp, "-1E4932");
     ui.SetText(Field::pet_exp_future, "1E4932");
-    EXPECT_EQ(stoppedOn(model.Calculate(ui)), "Floating point overflow");
+    EXPECT_EQ(StoppedOn(model.Calculate(ui)), "Floating point overflow");
     EXPECT_EQ(ui.lines, Lines{"В час ваш пет будет получать 120 опыта"});
 }
 
-TEST_F(Window, ProductsBeyondTheRangesFail) {
+TEST_F(LevellingTest, ProductsBeyondTheRangesFail) {
     ui.incomePage = kPerHourTab;
     ui.Type(Field::exp_per_hour, "120");
     ui.lines = {"kept"};
     ui.Type(Field::hours_of_farm, "1E20"); // beyond 64 bits
-    EXPECT_EQ(stoppedOn(model.Calculate(ui)), "Invalid floating point operation");
+    EXPECT_EQ(StoppedOn(model.Calculate(ui)), "Invalid floating point operation");
     ui.Type(Field::hours_of_farm, "1E4932"); // beyond the extended range
-    EXPECT_EQ(stoppedOn(model.Calculate(ui)), "Floating point overflow");
+    EXPECT_EQ(StoppedOn(model.Calculate(ui)), "Floating point overflow");
     EXPECT_EQ(ui.lines, Lines{"kept"});
 
     // The character's hours on the by-levels tab are computed, and can be huge.
     ui.Type(Field::hours_of_farm, "0");
     ui.SetText(Field::pet_exp, "-1E30");
-    EXPECT_EQ(stoppedOn(model.Calculate(ui)), "Invalid floating point operation");
+    EXPECT_EQ(StoppedOn(model.Calculate(ui)), "Invalid floating point operation");
     EXPECT_EQ(ui.lines.size(), 2u);
 }
 

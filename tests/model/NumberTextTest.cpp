@@ -94,7 +94,7 @@ Extended Exact(std::uint64_t m, int e) {
 // m × 2^e written out exactly as a decimal with a full stop, m given in
 // decimal digits: the hardest texts are exact binary values and the halfway
 // points between them.
-std::string exactText(const std::string &m, int e) {
+std::string ExactText(const std::string &m, int e) {
     std::vector<std::uint32_t> limbs; // base 10^9, least significant first
     for (std::size_t end = m.size(); end > 0; end -= std::min<std::size_t>(end, 9))
         limbs.push_back(static_cast<std::uint32_t>(std::stoul(
@@ -126,11 +126,11 @@ std::string exactText(const std::string &m, int e) {
 }
 
 // Past the 11 600 digits the conversion keeps as they are.
-std::string withDigitPastKept(const std::string &text) {
+std::string WithDigitPastKept(const std::string &text) {
     return text + std::string(11'700, '0') + "1";
 }
 
-std::string lastDigitLess(std::string text) {
+std::string LastDigitLess(std::string text) {
     std::size_t i = text.size();
     while (text[--i] == '0')
         text[i] = '9';
@@ -142,9 +142,9 @@ const Extended kLeastSubnormal = Extended::FromBits(0x0000, 1);
 const Extended kLargest = Extended::FromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF);
 const Extended kZero;
 // 1 + 2^-64 = (2^64 + 1) × 2^-64, halfway between one and the next value.
-const std::string kTieAboveOne = exactText("18446744073709551617", -64);
+const std::string kTieAboveOne = ExactText("18446744073709551617", -64);
 // (2^65 - 1) × 2^16319: half an ulp above the largest finite value.
-const std::string kAboveMax = exactText("36893488147419103231", 16319);
+const std::string kAboveMax = ExactText("36893488147419103231", 16319);
 
 TEST(StrToFloat, TakesDecimalsWithTheGivenSeparatorOnly) {
     const FloatCase cases[] = {
@@ -183,14 +183,14 @@ TEST(StrToFloat, TakesDecimalsWithTheGivenSeparatorOnly) {
         {"inf refused", "INF", U'.', kZero, false},
         {"nan refused", "nan", U'.', kZero, false},
         {"multibyte separator", "1\u066B5", U'\u066B', Exact(3, -1), true},
-        {"least subnormal", exactText("1", -16445), U'.', kLeastSubnormal, true},
-        {"half the least subnormal ties to even zero", exactText("1", -16446), U'.', kZero, true},
+        {"least subnormal", ExactText("1", -16445), U'.', kLeastSubnormal, true},
+        {"half the least subnormal ties to even zero", ExactText("1", -16446), U'.', kZero, true},
         {"half the least subnormal and a digit past the kept ones",
-         withDigitPastKept(exactText("1", -16446)), U'.', kLeastSubnormal, true},
+         WithDigitPastKept(ExactText("1", -16446)), U'.', kLeastSubnormal, true},
         {"tie above one ties to even one", kTieAboveOne, U'.', Extended(1), true},
-        {"tie above one and a digit past the kept ones", withDigitPastKept(kTieAboveOne), U'.',
+        {"tie above one and a digit past the kept ones", WithDigitPastKept(kTieAboveOne), U'.',
          Extended::FromBits(0x3FFF, 0x8000000000000001), true},
-        {"just below half an ulp above the largest", lastDigitLess(kAboveMax), U'.', kLargest,
+        {"just below half an ulp above the largest", LastDigitLess(kAboveMax), U'.', kLargest,
          true},
         {"half an ulp above the largest overflows", kAboveMax, U'.', kZero, false},
     };
@@ -328,15 +328,11 @@ TEST(RoundHalfEven, OutsideTheRangeIsAnInvalidOperation) {
     }
 }
 
-TEST(Result, AskingAFailureForItsValueStopsBuildsWithAssertions) {
-#ifdef NDEBUG
-    GTEST_SKIP() << "assertions are off in this build";
-#else
+TEST(Result, AskingForWhatItDoesNotHoldStopsEveryBuild) {
     const auto refused = StrToInt("x");
     EXPECT_DEATH(static_cast<void>(refused.value()), "the value of a failed Result");
     const auto completed = Result<void>::success();
     EXPECT_DEATH(static_cast<void>(completed.error()), "the error of a completed step");
-#endif
 }
 
 } // namespace

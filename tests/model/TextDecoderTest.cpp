@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/TextDecoder.h"
+#include "text/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ struct Decoded {
     std::size_t largestPiece = 0;
 };
 
-Decoded decode(std::string_view bytes, std::size_t chunk) {
+Decoded Decode(std::string_view bytes, std::size_t chunk) {
     TextDecoder decoder;
     Decoded decoded;
     const auto sink = [&](const char *begin, const char *end) {
@@ -95,7 +96,7 @@ TEST(TextDecoder, TheMarkDecidesHowTheBytesRead) {
         SCOPED_TRACE(c.name);
         for (const std::size_t chunk : {1u, 2u, 3u, 5u, 64u}) {
             SCOPED_TRACE(chunk);
-            EXPECT_EQ(decode(c.bytes, chunk).text, c.text);
+            EXPECT_EQ(Decode(c.bytes, chunk).text, c.text);
         }
     }
 }
@@ -107,9 +108,38 @@ TEST(TextDecoder, LongUtf16TextGoesOutInBoundedPieces) {
         bytes += "\x04\x16"; // Ж
         text += "\xD0\x96";
     }
-    const Decoded decoded = decode(bytes, bytes.size());
+    const Decoded decoded = Decode(bytes, bytes.size());
     EXPECT_EQ(decoded.text, text);
     EXPECT_LE(decoded.largestPiece, TextDecoder::kPiece);
+}
+
+// The one encoder the decoder, the separators and the fuzzers' plain reading
+// share: each length at both of its ends, and separators users have.
+TEST(Utf8, WritesEachLengthUpToItsLastCodePoint) {
+    const struct {
+        const char *name;
+        char32_t code;
+        std::string bytes;
+    } cases[] = {
+        {"full stop", U'.', "."},
+        {"last of one byte", 0x7F, "\x7F"},
+        {"first of two bytes", 0x80, "\xC2\x80"},
+        {"Arabic decimal separator", 0x66B, "\xD9\xAB"},
+        {"last of two bytes", 0x7FF, "\xDF\xBF"},
+        {"first of three bytes", 0x800, "\xE0\xA0\x80"},
+        {"minus sign", 0x2212, "\xE2\x88\x92"},
+        {"last of three bytes", 0xFFFF, "\xEF\xBF\xBF"},
+        {"first of four bytes", 0x10000, "\xF0\x90\x80\x80"},
+        {"last code point", 0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "a";
+        AppendUtf8(text, c.code);
+        EXPECT_EQ(text, "a" + c.bytes);
+        char out[kMaxUtf8Bytes] = {};
+        EXPECT_EQ(std::string(out, EncodeUtf8(c.code, out)), c.bytes);
+    }
 }
 
 } // namespace

@@ -65,7 +65,7 @@ for line in 'Exec=petcalc' 'TryExec=petcalc' 'Icon=petcalc'; do
     grep -qxF -- "$line" "$entry" || { cat "$entry" >&2; fail "the menu entry lacks the line: $line"; }
 done
 for page in petcalc.6:man6 petcalc.ru.6:ru/man6; do
-    zcat "$root/$p/share/man/${page#*:}/petcalc.6.gz" | cmp - "$source/packaging/${page%:*}" ||
+    zcat "$root/$p/share/man/${page#*:}/petcalc.6.gz" | cmp - "$build/packaging/${page%:*}" ||
         fail "share/man/${page#*:}/petcalc.6.gz is not packaging/${page%:*}"
 done
 

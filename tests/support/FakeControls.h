@@ -55,7 +55,15 @@ class FakeControls : public Controls {
     }
 
     int SkillIndex() const override { return skill; }
-    bool Checked(Check box) const override { return box == Check::cook ? cook : stab; }
+    bool Checked(Check box) const override {
+        switch (box) {
+        case Check::cook:
+            return cook;
+        case Check::stab:
+            return stab;
+        }
+        throw std::logic_error("a check box outside the enumeration");
+    }
     int ActivePage(Pages pages) const override {
         return pages == Pages::income ? incomePage : questionPage;
     }

@@ -72,7 +72,7 @@ class MainWindowTest : public MainWindowFixture {
     void ClickButton() { QTest::mouseClick(Child<QPushButton>("Button1"), Qt::LeftButton); }
     void ClickTab(const char *tabs, int index);
     void ClickMenuBar(const char *action);
-    void enterTypicalRequest();
+    void EnterTypicalRequest();
     void ExpectWarningAndFocusBack(QWidget *field);
 };
 
@@ -100,7 +100,7 @@ void MainWindowTest::ClickMenuBar(const char *action) {
 
 // A typical request up to the button: levels 10 and 20, 50 per hour on
 // the per-hour tab, skill 4 chosen with the keyboard, stabiliser ticked.
-void MainWindowTest::enterTypicalRequest() {
+void MainWindowTest::EnterTypicalRequest() {
     Retype(Spin("pet_level"), "10");
     PressTab();
     ClickTab("PageControl1", 0);
@@ -437,7 +437,7 @@ void MainWindowTest::pendingWarningHoldsTheButton() {
 }
 
 void MainWindowTest::typicalRequestByLevels() {
-    enterTypicalRequest();
+    EnterTypicalRequest();
     QCOMPARE(Edit("pet_exp")->text(), "8100");
     QCOMPARE(Edit("pet_exp_future")->text(), "36100");
     ClickButton();
@@ -467,7 +467,7 @@ void MainWindowTest::reportByTime_data() {
 void MainWindowTest::reportByTime() {
     QFETCH(QString, hours);
     QFETCH(QStringList, report);
-    enterTypicalRequest();
+    EnterTypicalRequest();
     ClickTab("PageControl2", 1);
     Retype(Edit("hours_of_farm"), hours);
     ClickButton();
@@ -504,7 +504,7 @@ void MainWindowTest::failedCalculationShowsErrorBox() {
     QFETCH(QString, error);
     QFETCH(QStringList, report);
     QFETCH(QString, perHourAfter);
-    enterTypicalRequest();
+    EnterTypicalRequest();
     ClickButton();
     QCOMPARE(ReportLines(), kTypicalReport);
 
@@ -529,7 +529,7 @@ void MainWindowTest::failedCalculationShowsErrorBox() {
 // Runs under the pinned locale and again under a comma locale.
 void MainWindowTest::decimalSeparatorComesFromTheSystem() {
     const QString separator = QLocale::system().decimalPoint();
-    enterTypicalRequest();
+    EnterTypicalRequest();
     ClickButton();
     QCOMPARE(ReportLines().value(1),
              "Он прокачается с 10 до 20 примерно за 2" + separator + "3E2 часов");

@@ -155,7 +155,8 @@ ExpectedPress ExpectPress(const PressView &view, std::int64_t base,
         out.error = QString::fromStdString(gui::dialogs::ErrorBoxText(message));
         return out;
     };
-    const levelling::Rates rates = levelling::ComputeRates(base, view.skill, view.stab, view.cook);
+    const levelling::Rates rates =
+        levelling::ComputeRates(base, {.skill = view.skill, .cook = view.cook, .stab = view.stab});
 
     // The hours field is read first, whichever question is asked.
     const auto hours = StrToFloat(Utf8(view.hours), separator);
