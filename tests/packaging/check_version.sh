@@ -3,7 +3,8 @@
 # The version is written once, in CMakeLists.txt's project(); what cannot be
 # made from it must agree with it: the Debian changelog's latest entry (its
 # version and, through its date, the release date) and every file name of a
-# release the docs give (petcalc-1.2.3-win64.zip, petcalc_1.2.3-1_amd64.deb).
+# release the docs give (petcalc-1.0.0-win64.zip, petcalc_1.0.0-1_amd64.deb),
+# but in docs/RELEASING.md, whose example version stands for any.
 #
 # check_version.sh SOURCE_DIR VERSION RELEASE_DATE
 set -euo pipefail
@@ -19,7 +20,7 @@ signed=$(grep -m 1 '^ -- ' "$changelog" | sed 's/.*>  //')
     fail "the changelog's latest entry is dated $signed, the release $date"
 
 cd "$source"
-stale=$(grep -rnoE 'petcalc[-_][0-9]+\.[0-9]+\.[0-9]+' README.md CONTRIBUTING.md docs packaging/README.portable*.md \
+stale=$(grep -rnoE --exclude=RELEASING.md 'petcalc[-_][0-9]+\.[0-9]+\.[0-9]+' README.md CONTRIBUTING.md docs packaging/README.portable*.md \
     packaging/windows/README.txt | grep -vE "[-_]$version\$" || true)
 [ -z "$stale" ] || fail "file names of another version than $version:"$'\n'"$stale"
 echo "the changelog and the docs say version $version of $date"
