@@ -45,13 +45,13 @@ add_link_options(-static)
 # (an API set over kernelbase, loaded with kernel32): the DLLs that are not
 # KnownDLLs (authz ... wtsapi32), and the KnownDLLs too. Windows takes these
 # from the system, but Wine's own versions of them import other DLLs at load
-# time (user32 imports version.dll, comctl32 uxtheme.dll, the WinRT API sets
-# load combase and user32), which it would look up beside the program
-# before the program's first instruction.
+# time (user32 and setupapi import version.dll, comctl32 uxtheme.dll, the
+# WinRT API sets load combase and user32), which it would look up beside the
+# program before the program's first instruction.
 set(PETCALC_DELAY_LOADED_LIBS
     authz d3d11 d3d9 dwmapi dwrite dxgi netapi32 userenv uxtheme version winmm wtsapi32
-    advapi32 comdlg32 gdi32 imm32 ole32 oleaut32 runtimeobject shcore shell32 shlwapi
-    user32 ws2_32)
+    advapi32 comdlg32 gdi32 imm32 ole32 oleaut32 runtimeobject setupapi shcore shell32
+    shlwapi user32 ws2_32)
 
 # Delay-load import libraries named as the ordinary ones (libversion.a), made
 # from mingw-w64's: a folder searched before the compiler's own turns every

@@ -80,7 +80,7 @@ echo "petcalc.exe delay-loads:" $delayed
 
 # Qt's plugins linked in, found by their class names: the platform and the
 # native style, and none of the image formats.
-for plugin in QWindowsIntegrationPlugin QWindowsVistaStylePlugin; do
+for plugin in QWindowsIntegrationPlugin QModernWindowsStylePlugin; do
     grep -q -a -F "$plugin" "$folder/petcalc.exe" || { echo "$plugin is not linked in" >&2; status=1; }
 done
 for plugin in QGifPlugin QICOPlugin QJpegPlugin; do
