@@ -103,8 +103,18 @@ foreach(lib IN LISTS PETCALC_DELAY_LOADED_LIBS)
         COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
+# The delay-load helper writes each function's address into the import
+# address table in .idata, which binutils 2.44's ld and strip mark read-only:
+# the first delayed call would crash. petcalc_writable_idata(FILE) makes it
+# writable again, as earlier binutils left it (cmake/writable_idata.py);
+# run after the link and after any strip, it refuses an image without .idata.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(PETCALC_WRITABLE_IDATA ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/writable_idata.py)
+
 function(petcalc_system_dlls_only target)
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/app/windows/SystemDllSearch.cpp)
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${PETCALC_WRITABLE_IDATA} $<TARGET_FILE:${target}> VERBATIM)
     target_link_directories(${target} BEFORE PRIVATE ${PETCALC_DELAY_LIB_DIR})
     list(TRANSFORM PETCALC_DELAY_LOADED_LIBS REPLACE "(.+)" "${PETCALC_DELAY_LIB_DIR}/lib\\1.a"
         OUTPUT_VARIABLE delay_libs)

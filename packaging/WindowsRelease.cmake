@@ -21,6 +21,10 @@ set_target_properties(Project1 PROPERTIES WIN32_EXECUTABLE ON)
 qt_import_plugins(Project1 EXCLUDE_BY_TYPE imageformats)
 
 install(TARGETS Project1 RUNTIME DESTINATION . COMPONENT program)
+# After the strip, which marks .idata read-only again (cmake/WindowsTarget.cmake).
+install(CODE "execute_process(COMMAND ${PETCALC_WRITABLE_IDATA}
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/petcalc.exe\" COMMAND_ERROR_IS_FATAL ANY)"
+    COMPONENT program)
 install(FILES ${win}/README.txt DESTINATION . COMPONENT program)
 
 # Licences: the program's; Qt's LGPL and the GPL it builds on; the GCC
