@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window without a mouse: Enter on the button, F10 and Alt for the
-// menu, the focus coming back after the description window, and the window's
-// title-bar buttons.
+// menu, the skill list's open list, the focus coming back after the
+// description window, and the window's title-bar buttons.
 #include "MainWindowFixture.h"
 #include "SpinEdit.h"
 #include "Unit2.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +23,7 @@ class KeyboardTest : public MainWindowFixture {
     void enterInAFieldCalculatesNothing();
     void menuKeysEnterTheMenuBar_data();
     void menuKeysEnterTheMenuBar();
+    void skillListOpensOnTheBoxsItem();
     void descriptionGivesTheFocusBack_data();
     void descriptionGivesTheFocusBack();
     void fixedWindowOffersNoMaximise();
@@ -28,7 +31,16 @@ class KeyboardTest : public MainWindowFixture {
   private:
     QString Report() const { return Child<QPlainTextEdit>("result")->toPlainText(); }
     void TabTo(QWidget *target);
+    // A key where the keyboard sends it: to an open list or menu, else to the
+    // focus.
+    static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 };
+
+void KeyboardTest::Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget *popup = QApplication::activePopupWidget();
+    QWidget *target = popup && popup->focusWidget() ? popup->focusWidget() : popup;
+    QTest::keyClick(target ? target : QApplication::focusWidget(), key, modifiers);
+}
 
 // Tabs forward until `target` has the focus, as a keyboard user does.
 void KeyboardTest::TabTo(QWidget *target) {
@@ -97,6 +109,35 @@ void KeyboardTest::menuKeysEnterTheMenuBar() {
     QCOMPARE(m_dialogs->Shown().size(), size_t{0});
 }
 
+// A walk through the open list cancelled with Escape changes nothing, and
+// the list opens again on the box's item, not where the walk stopped; Return
+// there keeps that item.
+void KeyboardTest::skillListOpensOnTheBoxsItem() {
+    auto *skill = Child<QComboBox>("skill");
+    TabTo(skill);
+    for (int i = 0; i < 3; ++i)
+        Press(Qt::Key_Down);
+    QCOMPARE(skill->currentIndex(), 3);
+
+    for (int opening = 0; opening < 2; ++opening) {
+        Press(Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(skill->view()->isVisible());
+        QCOMPARE(skill->view()->currentIndex().row(), 3);
+        for (int i = 0; i < 4; ++i)
+            Press(Qt::Key_Down);
+        QCOMPARE(skill->view()->currentIndex().row(), 7);
+        Press(Qt::Key_Escape);
+        QTRY_VERIFY(!skill->view()->isVisible());
+        QCOMPARE(skill->currentIndex(), 3);
+    }
+    Press(Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(skill->view()->isVisible());
+    Press(Qt::Key_Return);
+    QTRY_VERIFY(!skill->view()->isVisible());
+    QCOMPARE(skill->currentIndex(), 3);
+    QCOMPARE(QApplication::focusWidget(), skill);
+}
+
 void KeyboardTest::descriptionGivesTheFocusBack_data() {
     // The key that enters the menu, or none for a click in the menu bar.
     QTest::addColumn<int>("menuKey");
@@ -122,18 +163,12 @@ void KeyboardTest::descriptionGivesTheFocusBack() {
     closer.start(10);
     auto *bar = Child<QMenuBar>("menu");
     if (menuKey) {
-        // Each key goes where the keyboard sends it: to an open menu, else to
-        // the focus.
-        const auto press = [](Qt::Key key) {
-            QWidget *popup = QApplication::activePopupWidget();
-            QTest::keyClick(popup ? popup : QApplication::focusWidget(), key);
-        };
-        press(Qt::Key(menuKey));
+        Press(Qt::Key(menuKey));
         QTRY_VERIFY(bar->activeAction());
-        press(Qt::Key_Right);
+        Press(Qt::Key_Right);
         QTRY_COMPARE(bar->activeAction(), Child<QAction>("N6"));
         QCOMPARE(QApplication::focusWidget(), bar);
-        press(Qt::Key_Return);
+        Press(Qt::Key_Return);
     } else {
         QTest::mouseClick(bar, Qt::LeftButton, {},
                           bar->actionGeometry(Child<QAction>("N6")).center());
