@@ -46,6 +46,11 @@ void ClickInto(QWidget *field) {
         QTest::mouseClick(field, Qt::LeftButton);
 }
 
+void PointAndClick(QWidget *widget, QPoint at) {
+    QTest::mouseMove(widget, at);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+}
+
 void TypeOver(const QString &text) {
     QWidget *field = QApplication::focusWidget();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);

@@ -52,6 +52,13 @@ QPoint SpinPoint(QAbstractSpinBox *spin, QStyle::SubControl part);
 // Clicks into a field, as the user does to start typing there.
 void ClickInto(QWidget *field);
 
+// A click at `at` inside `widget` with the pointer brought there first, as a
+// real mouse is. Qt 6.8's menus ignore a click at the spot where the pointer
+// was when they opened, and take that spot from the last pointer move, which
+// a bare QTest::mouseClick never makes; every click that opens a menu or
+// chooses in one goes through here.
+void PointAndClick(QWidget *widget, QPoint at);
+
 // Replaces the whole text of the field that has the focus by typing.
 void TypeOver(const QString &text);
 

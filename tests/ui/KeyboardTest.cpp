@@ -170,8 +170,7 @@ void KeyboardTest::descriptionGivesTheFocusBack() {
         QCOMPARE(QApplication::focusWidget(), bar);
         Press(Qt::Key_Return);
     } else {
-        QTest::mouseClick(bar, Qt::LeftButton, {},
-                          bar->actionGeometry(Child<QAction>("N6")).center());
+        PointAndClick(bar, bar->actionGeometry(Child<QAction>("N6")).center());
     }
     QTRY_VERIFY(shown);
     QVERIFY(!m_form2->isVisible());

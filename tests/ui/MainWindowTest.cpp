@@ -95,7 +95,7 @@ void MainWindowTest::ClickMenuBar(const char *action) {
             (candidate->menu() && candidate->menu()->objectName() == QLatin1String(action)))
             item = candidate;
     QVERIFY(item);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(item).center());
+    PointAndClick(bar, bar->actionGeometry(item).center());
 }
 
 // A typical request up to the button: levels 10 and 20, 50 per hour on
@@ -346,8 +346,7 @@ void MainWindowTest::openingTheMenuIsNotLeavingAField() {
     QTRY_VERIFY(menu->isVisible());
     // A click beside the open menu (which has the mouse) closes it.
     auto *panel = Child<QFrame>("Panel1");
-    QTest::mouseClick(menu, Qt::LeftButton, {},
-                      menu->mapFromGlobal(panel->mapToGlobal(QPoint(412, 200))));
+    PointAndClick(menu, menu->mapFromGlobal(panel->mapToGlobal(QPoint(412, 200))));
     QTRY_VERIFY(!menu->isVisible());
     m_form1->activateWindow(); // the offscreen platform does not give it back
     QVERIFY(QTest::qWaitForWindowActive(m_form1.get()));
@@ -578,7 +577,7 @@ void MainWindowTest::exitMenuClosesTheWindow() {
     QAction *exit = menu->actions().value(0);
     QVERIFY(exit);
     QCOMPARE(exit->objectName(), "N2");
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(exit).center());
+    PointAndClick(menu, menu->actionGeometry(exit).center());
     QTRY_VERIFY(!m_form1->isVisible());
     QCOMPARE(m_dialogs->Shown().size(), size_t{0});
 }

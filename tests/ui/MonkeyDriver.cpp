@@ -434,7 +434,7 @@ void Monkey::OpenDescription() {
     answerer.start(0);
     auto *bar = Child<QMenuBar>("menu");
     QAction *item = Child<QAction>("N6");
-    Click(bar, bar->actionGeometry(item).center());
+    Perform([&] { PointAndClick(bar, bar->actionGeometry(item).center()); });
     QVERIFY2(answered, "the description window was not shown modally");
     ++m_checks.Counts().descriptions;
     QVERIFY(!m_form2->isVisible());
@@ -449,11 +449,11 @@ void Monkey::OpenMenu() {
     Note(exit ? QStringLiteral("menu, exit") : QStringLiteral("menu, %1 moves").arg(moves));
     auto *bar = Child<QMenuBar>("menu");
     auto *menu = Child<QMenu>("N1");
-    Click(bar, bar->actionGeometry(menu->menuAction()).center());
+    Perform([&] { PointAndClick(bar, bar->actionGeometry(menu->menuAction()).center()); });
     QVERIFY(menu->isVisible());
     if (exit) {
         QAction *item = Child<QAction>("N2");
-        Click(menu, menu->actionGeometry(item).center());
+        Perform([&] { PointAndClick(menu, menu->actionGeometry(item).center()); });
         QVERIFY(!m_form1->isVisible());
         ++m_checks.Counts().reopenings;
         OpenWindows();
