@@ -19,6 +19,25 @@
 
 #include <filesystem>
 
+// Qt 6.8's QTRY_* narrow their timeout, a std::chrono count, to int inside
+// each use, which -Wconversion reports at every one of them: the same loop
+// with the narrowing written out. Later Qts count in chrono types
+// throughout; drop this once Qt 6.8 is no longer built against.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) && QT_VERSION < QT_VERSION_CHECK(6, 9, 0)
+#undef QTRY_IMPL
+// clang-format off
+#define QTRY_IMPL(expr, timeoutAsGiven)                                                            \
+    const auto qt_test_timeoutAsMs = [&] {                                                         \
+        using namespace std::chrono_literals;                                                      \
+        return std::chrono::milliseconds{timeoutAsGiven};                                          \
+    }();                                                                                           \
+    const int qt_test_timeoutValue = static_cast<int>(qt_test_timeoutAsMs.count());                \
+    const int qt_test_step = qt_test_timeoutValue < 350 ? qt_test_timeoutValue / 7 + 1 : 50;       \
+    { QTRY_LOOP_IMPL(expr, qt_test_timeoutValue, qt_test_step) }                                   \
+    QTRY_TIMEOUT_DEBUG_IMPL(expr, qt_test_timeoutValue, qt_test_step)
+// clang-format on
+#endif
+
 // tests/data/ui/exp.ini, where level L begins at 100 * (L - 1)^2 experience
 // (level 10 at 8100, level 20 at 36100).
 extern const std::filesystem::path kTable;
