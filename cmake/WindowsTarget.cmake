@@ -112,7 +112,8 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(PETCALC_WRITABLE_IDATA ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/writable_idata.py)
 
 function(petcalc_system_dlls_only target)
-    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/app/windows/SystemDllSearch.cpp)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/app/windows/SystemDllSearch.cpp
+        ${PROJECT_SOURCE_DIR}/app/windows/StackGuard.cpp)
     add_custom_command(TARGET ${target} POST_BUILD
         COMMAND ${PETCALC_WRITABLE_IDATA} $<TARGET_FILE:${target}> VERBATIM)
     target_link_directories(${target} BEFORE PRIVATE ${PETCALC_DELAY_LIB_DIR})
