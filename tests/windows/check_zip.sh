@@ -5,12 +5,12 @@
 # the one file a user needs: it imports nothing but Windows' own DLLs and
 # carries Qt's plugins that it uses, and only those; the DLLs the loader
 # would look for in the program's folder are delay-loaded. And the
-# ZIP stays smaller than the 12.9 MB of the earlier release with its DLLs.
+# ZIP stays under 12 MB (the earlier release with Qt's DLLs took 12.9 MB).
 #
 # check_zip.sh ZIP WORK_DIR OBJDUMP PYTHON
 set -euo pipefail
 zip=$1 work=$2 objdump=$3 python=$4
-max_bytes=12900000
+max_bytes=12000000
 
 rm -rf "$work"
 mkdir -p "$work"
