@@ -17,9 +17,9 @@
 namespace gui::platform {
 
 void ChooseWindowSystem() {
-    // GDI's font engine, as Qt 6.4 had by default: Qt 6.8's default,
-    // DirectWrite, drew the same forms no better and took some 75 ms longer
-    // to the first frame under Wine (docs/MEASUREMENTS.md). A platform the
+    // GDI's font engine, Qt 6.4's default, which draws the forms' text as
+    // before: Qt 6.8's default, DirectWrite, drew it heavier under Wine and
+    // took some 45 ms longer to start (docs/MEASUREMENTS.md). A platform the
     // user names, in the variable or with -platform, stands.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "windows:fontengine=gdi");
