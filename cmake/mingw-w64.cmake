@@ -117,9 +117,10 @@ if(NOT QT_HOST_PATH)
     list(JOIN tried "; " tried)
     message(FATAL_ERROR "The Qt for Windows in ${PETCALC_WINDOWS_QT} is ${qt_version}, but no "
         "host tools (moc, uic, rcc) of that version that run here were found. Tried: ${tried}. "
-        "Put the host tools of Qt ${qt_version} in ${qt_parent}/qt-${qt_version}-host, or name "
-        "them with PETCALC_WINDOWS_QT_HOST (packaging/windows/build-qt.sh builds both; "
-        "'./dev windows' does it when no Qt is given)")
+        "Put the host tools of Qt ${qt_version} in ${qt_parent}/qt-${qt_version}-host or name "
+        "them with PETCALC_WINDOWS_QT_HOST; or take Qt ${PETCALC_WINDOWS_QT_VERSION}, which "
+        "packaging/windows/build-qt.sh builds with its host tools ('./dev windows' does so when "
+        "no Qt is given)")
 endif()
 
 list(APPEND CMAKE_PREFIX_PATH "${PETCALC_WINDOWS_QT}")
