@@ -105,9 +105,10 @@ endforeach()
 
 # The delay-load helper writes each function's address into the import
 # address table in .idata, which binutils 2.44's ld and strip mark read-only:
-# the first delayed call would crash. petcalc_writable_idata(FILE) makes it
-# writable again, as earlier binutils left it (cmake/writable_idata.py);
-# run after the link and after any strip, it refuses an image without .idata.
+# the first delayed call would crash. The command PETCALC_WRITABLE_IDATA FILE
+# (cmake/writable_idata.py) makes it writable again, as earlier binutils
+# left it; run after the link and after any strip, it refuses an image
+# without .idata.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(PETCALC_WRITABLE_IDATA ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/writable_idata.py)
 

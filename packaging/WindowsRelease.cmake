@@ -16,8 +16,9 @@ target_sources(Project1 PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/petcalc.rc)
 set_target_properties(Project1 PROPERTIES WIN32_EXECUTABLE ON)
 
 # Qt's default plugins of a static build are linked in: the windows platform
-# and the modern Windows styles (windowsvista); the image formats are not, as the program shows
-# no image files (its icon is in the .exe, and PNG is built into Qt).
+# and the modern Windows styles (windowsvista); the image formats are not, as
+# the program shows no image files (its icon is in the .exe, and PNG is built
+# into Qt).
 qt_import_plugins(Project1 EXCLUDE_BY_TYPE imageformats)
 
 install(TARGETS Project1 RUNTIME DESTINATION . COMPONENT program)
