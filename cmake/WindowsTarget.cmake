@@ -40,16 +40,18 @@ add_link_options(-static)
 #
 # petcalc_system_dlls_only(TARGET) makes TARGET such a program.
 
-# The import libraries of what the static Qt imports, but for the C runtime
-# (msvcrt), kernel32 (which the delay-load helper needs) and synchronization
-# (an API set over kernelbase, loaded with kernel32): the DLLs that are not
-# KnownDLLs (authz ... wtsapi32), and the KnownDLLs too. Windows takes these
-# from the system, but Wine's own versions of them import other DLLs at load
-# time (user32 and setupapi import version.dll, comctl32 uxtheme.dll, the
-# WinRT API sets load combase and user32), which it would look up beside the
-# program before the program's first instruction.
+# The import libraries of what the static Qt imports (d3d12 only where
+# mingw-w64's headers let Qt build its Direct3D 12 backend, as Debian 13's
+# do), but for the C runtime (msvcrt), kernel32 (which the delay-load helper
+# needs) and synchronization (an API set over kernelbase, loaded with
+# kernel32): the DLLs that are not KnownDLLs (authz ... wtsapi32), and the
+# KnownDLLs too. Windows takes these from the system, but Wine's own
+# versions of them import other DLLs at load time (user32 and setupapi import
+# version.dll, comctl32 uxtheme.dll, the WinRT API sets load combase and
+# user32), which it would look up beside the program before the program's
+# first instruction.
 set(PETCALC_DELAY_LOADED_LIBS
-    authz d3d11 d3d9 dwmapi dwrite dxgi netapi32 userenv uxtheme version winmm wtsapi32
+    authz d3d11 d3d12 d3d9 dwmapi dwrite dxgi netapi32 userenv uxtheme version winmm wtsapi32
     advapi32 comdlg32 gdi32 imm32 ole32 oleaut32 runtimeobject setupapi shcore shell32
     shlwapi user32 ws2_32)
 

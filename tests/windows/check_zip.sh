@@ -49,7 +49,7 @@ grep -q "GCC RUNTIME LIBRARY EXCEPTION" "$folder/licenses/GCC-runtime-exception.
 declare -A system_dll=()
 for dll in kernel32 user32 gdi32 advapi32 shell32 ole32 oleaut32 comdlg32 imm32 winmm ws2_32 \
     uxtheme dwmapi version netapi32 userenv shlwapi shcore wtsapi32 setupapi crypt32 mpr authz \
-    d3d9 d3d11 dxgi dwrite msvcrt ucrtbase; do
+    d3d9 d3d11 d3d12 dxgi dwrite msvcrt ucrtbase; do
     system_dll[$dll.dll]=1
 done
 # Loaded at start, the loader would look for the DLLs that are not KnownDLLs
