@@ -14,6 +14,7 @@
 namespace gui {
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
+    platform::KeepStyleHelpersInactive();
     // Before any widget is made, so none is polished twice.
     setStyle(FormStyle());
     // The forms' font for the dialogs too; and Qt's default font is then

@@ -40,18 +40,20 @@ add_link_options(-static)
 #
 # petcalc_system_dlls_only(TARGET) makes TARGET such a program.
 
-# The import libraries of what the static Qt imports, but for the C runtime
-# (msvcrt), kernel32 (which the delay-load helper needs) and synchronization
-# (an API set over kernelbase, loaded with kernel32): the DLLs that are not
-# KnownDLLs (authz ... wtsapi32), and the KnownDLLs too. Windows takes these
-# from the system, but Wine's own versions of them import other DLLs at load
-# time (user32 imports version.dll, comctl32 uxtheme.dll, the WinRT API sets
-# load combase and user32), which it would look up beside the program
-# before the program's first instruction.
+# The import libraries of what the static Qt imports (d3d12 only where
+# mingw-w64's headers let Qt build its Direct3D 12 backend, as Debian 13's
+# do), but for the C runtime (msvcrt), kernel32 (which the delay-load helper
+# needs) and synchronization (an API set over kernelbase, loaded with
+# kernel32): the DLLs that are not KnownDLLs (authz ... wtsapi32), and the
+# KnownDLLs too. Windows takes these from the system, but Wine's own
+# versions of them import other DLLs at load time (user32 and setupapi import
+# version.dll, comctl32 uxtheme.dll, the WinRT API sets load combase and
+# user32), which it would look up beside the program before the program's
+# first instruction.
 set(PETCALC_DELAY_LOADED_LIBS
-    authz d3d11 d3d9 dwmapi dwrite dxgi netapi32 userenv uxtheme version winmm wtsapi32
-    advapi32 comdlg32 gdi32 imm32 ole32 oleaut32 runtimeobject shcore shell32 shlwapi
-    user32 ws2_32)
+    authz d3d11 d3d12 d3d9 dwmapi dwrite dxgi netapi32 userenv uxtheme version winmm wtsapi32
+    advapi32 comdlg32 gdi32 imm32 ole32 oleaut32 runtimeobject setupapi shcore shell32
+    shlwapi user32 ws2_32)
 
 # Delay-load import libraries named as the ordinary ones (libversion.a), made
 # from mingw-w64's: a folder searched before the compiler's own turns every
@@ -103,8 +105,20 @@ foreach(lib IN LISTS PETCALC_DELAY_LOADED_LIBS)
         COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
+# The delay-load helper writes each function's address into the import
+# address table in .idata, which binutils 2.44's ld and strip mark read-only:
+# the first delayed call would crash. The command PETCALC_WRITABLE_IDATA FILE
+# (cmake/writable_idata.py) makes it writable again, as earlier binutils
+# left it; run after the link and after any strip, it refuses an image
+# without .idata.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(PETCALC_WRITABLE_IDATA ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/writable_idata.py)
+
 function(petcalc_system_dlls_only target)
-    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/app/windows/SystemDllSearch.cpp)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/app/windows/SystemDllSearch.cpp
+        ${PROJECT_SOURCE_DIR}/app/windows/StackGuard.cpp)
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${PETCALC_WRITABLE_IDATA} $<TARGET_FILE:${target}> VERBATIM)
     target_link_directories(${target} BEFORE PRIVATE ${PETCALC_DELAY_LIB_DIR})
     list(TRANSFORM PETCALC_DELAY_LOADED_LIBS REPLACE "(.+)" "${PETCALC_DELAY_LIB_DIR}/lib\\1.a"
         OUTPUT_VARIABLE delay_libs)

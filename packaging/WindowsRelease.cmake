@@ -16,11 +16,16 @@ target_sources(Project1 PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/petcalc.rc)
 set_target_properties(Project1 PROPERTIES WIN32_EXECUTABLE ON)
 
 # Qt's default plugins of a static build are linked in: the windows platform
-# and the windowsvista style; the image formats are not, as the program shows
-# no image files (its icon is in the .exe, and PNG is built into Qt).
+# and the modern Windows styles (windowsvista); the image formats are not, as
+# the program shows no image files (its icon is in the .exe, and PNG is built
+# into Qt).
 qt_import_plugins(Project1 EXCLUDE_BY_TYPE imageformats)
 
 install(TARGETS Project1 RUNTIME DESTINATION . COMPONENT program)
+# After the strip, which marks .idata read-only again (cmake/WindowsTarget.cmake).
+install(CODE "execute_process(COMMAND ${PETCALC_WRITABLE_IDATA}
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/petcalc.exe\" COMMAND_ERROR_IS_FATAL ANY)"
+    COMPONENT program)
 install(FILES ${win}/README.txt DESTINATION . COMPONENT program)
 
 # Licences: the program's; Qt's LGPL and the GPL it builds on; the GCC

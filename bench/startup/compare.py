@@ -8,7 +8,7 @@ peak memory, and the ratios program / bare window.
 
     python3 bench/startup/compare.py build/default [--runs 40]
     python3 bench/startup/compare.py build/default --line-ends [--runs 40]
-    python3 bench/startup/compare.py build/windows --wine [--runs 40]
+    python3 bench/startup/compare.py build/windows --wine [--runs 40] [--versus BUILD]
 
 With --line-ends it starts the program alone with three level tables, each
 8 MiB of empty lines before the keys, ended by LF, CR or CRLF, and compares
@@ -17,7 +17,9 @@ their times to the first frame.
 With --wine, the Windows build's probes run under Wine (through the build's
 own Wine command and prefix), with a bare Win32 window as a third: the floor
 of any window under Wine. Their clock is Windows', so the time from process
-start is taken here, when the first frame's line arrives.
+start is taken here, when the first frame's line arrives. --versus names
+another Windows build (of an older Qt, say), whose program probe runs in the
+same rounds, through the same Wine command and prefix, as "versus".
 
 Needs Xvfb (started here when DISPLAY is not set). The programs print their
 stage time stamps and exit right after their first frame.
@@ -131,12 +133,18 @@ def main():
     parser.add_argument("--line-ends", action="store_true",
                         help="the program alone with LF, CR and CRLF tables of 8 MiB")
     parser.add_argument("--wine", action="store_true", help="the Windows build under Wine")
+    parser.add_argument("--versus", metavar="BUILD",
+                        help="with --wine: another Windows build's program probe in the same rounds")
     args = parser.parse_args()
+    if args.versus and not args.wine:
+        parser.error("--versus needs --wine")
     build = os.path.abspath(args.build)
 
     env = dict(os.environ)
     if args.wine:
         emulator, programs = wine_setup(build)
+        if args.versus:
+            programs["versus"] = emulator + wine_setup(os.path.abspath(args.versus))[1]["program"][-1:]
         # The Windows platform, not a -platform argument from here.
         env.pop("QT_QPA_PLATFORM", None)
         # One Wine server for all runs, as on a desktop where Wine is running.

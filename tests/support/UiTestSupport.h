@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Application.h"
+#include "platform/Platform.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -87,6 +88,7 @@ void PressTab();
 // Every window suite runs under the program's own application object, with
 // its style, its font and its event dispatch, as the user's program does.
 template <class Suite> int RunUnderApplication(int argc, char **argv) {
+    gui::platform::ChooseWindowSystem();
     gui::Application app(argc, argv);
     Suite suite;
     return QTest::qExec(&suite, argc, argv);

@@ -5,12 +5,12 @@
 # the one file a user needs: it imports nothing but Windows' own DLLs and
 # carries Qt's plugins that it uses, and only those; the DLLs the loader
 # would look for in the program's folder are delay-loaded. And the
-# ZIP stays smaller than the 12.9 MB of the earlier release with its DLLs.
+# ZIP stays under 12 MB (the earlier release with Qt's DLLs took 12.9 MB).
 #
 # check_zip.sh ZIP WORK_DIR OBJDUMP PYTHON
 set -euo pipefail
 zip=$1 work=$2 objdump=$3 python=$4
-max_bytes=12900000
+max_bytes=12000000
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -49,7 +49,7 @@ grep -q "GCC RUNTIME LIBRARY EXCEPTION" "$folder/licenses/GCC-runtime-exception.
 declare -A system_dll=()
 for dll in kernel32 user32 gdi32 advapi32 shell32 ole32 oleaut32 comdlg32 imm32 winmm ws2_32 \
     uxtheme dwmapi version netapi32 userenv shlwapi shcore wtsapi32 setupapi crypt32 mpr authz \
-    d3d9 d3d11 dxgi dwrite msvcrt ucrtbase; do
+    d3d9 d3d11 d3d12 dxgi dwrite msvcrt ucrtbase; do
     system_dll[$dll.dll]=1
 done
 # Loaded at start, the loader would look for the DLLs that are not KnownDLLs
@@ -80,7 +80,7 @@ echo "petcalc.exe delay-loads:" $delayed
 
 # Qt's plugins linked in, found by their class names: the platform and the
 # native style, and none of the image formats.
-for plugin in QWindowsIntegrationPlugin QWindowsVistaStylePlugin; do
+for plugin in QWindowsIntegrationPlugin QModernWindowsStylePlugin; do
     grep -q -a -F "$plugin" "$folder/petcalc.exe" || { echo "$plugin is not linked in" >&2; status=1; }
 done
 for plugin in QGifPlugin QICOPlugin QJpegPlugin; do

@@ -10,9 +10,15 @@ GNU ld writes no Delay Import Directory for mingw-w64's delay-load import
 libraries, so their descriptors are found by their shape: attributes 1 (RVA
 form), then the RVAs of a DLL name, its module handle, its import address
 table and its name table, all inside the image.
+
+The delay-load helper writes the module handle and each function's address on
+the first call: an image whose section holding them is not writable (as
+binutils 2.44 marks .idata) would crash there, and is refused.
 """
 import struct
 import sys
+
+IMAGE_SCN_MEM_WRITE = 0x80000000
 
 
 def main():
@@ -26,16 +32,24 @@ def main():
     if struct.unpack_from("<H", data, optional)[0] != 0x20B:
         sys.exit("not a 64-bit image")
     image_size = struct.unpack_from("<I", data, optional + 56)[0]
-    sections = []
+    sections, names, writable = [], [], []
     for i in range(sections_count):
         header = optional + optional_size + 40 * i
         size, rva, raw_size, raw = struct.unpack_from("<IIII", data, header + 8)
         sections.append((rva, max(size, raw_size), raw, raw_size))
+        names.append(data[header:header + 8].rstrip(b"\0").decode("ascii", "replace"))
+        writable.append(bool(struct.unpack_from("<I", data, header + 36)[0] & IMAGE_SCN_MEM_WRITE))
 
     def offset(rva):
         for start, size, raw, raw_size in sections:
             if start <= rva < start + size and rva - start < raw_size:
                 return raw + rva - start
+        return None
+
+    def section_of(rva):
+        for index, (start, size, _, _) in enumerate(sections):
+            if start <= rva < start + size:
+                return index
         return None
 
     def string(rva):
@@ -74,6 +88,7 @@ def main():
         at += 20
 
     # Delay-load descriptors: by their DLL name first, then the whole record.
+    read_only = set()
     name_rvas = {}
     lower = data.lower()
     end = lower.find(b".dll\0")
@@ -91,10 +106,18 @@ def main():
         while at >= 0:
             handle, iat, int_rva = struct.unpack_from("<III", data, at + 8)
             if at % 4 == 0 and all(0 < rva < image_size for rva in (handle, iat, int_rva)):
-                names = functions(int_rva)
-                if names:
-                    print("delayed", name, *names)
+                taken = functions(int_rva)
+                if taken:
+                    print("delayed", name, *taken)
+                    for what, rva in (("module handle", handle), ("import address table", iat)):
+                        index = section_of(rva)
+                        if index is not None and not writable[index]:
+                            read_only.add(f"{name}'s {what} lies in the read-only section "
+                                          f"{names[index]}")
             at = data.find(pattern, at + 1)
+    if read_only:
+        sys.exit("the delay-load helper cannot write what it must:\n" + "\n".join(sorted(read_only)))
+
 
 if __name__ == "__main__":
     main()

@@ -55,7 +55,7 @@ done <"$work/imports.txt"
 echo "planted beside the program: ${overrides[*]}"
 
 # Plugins of a Qt built with DLLs, under the names Qt's own builds give them.
-for plugin in platforms/qwindows styles/qwindowsvistastyle imageformats/qico; do
+for plugin in platforms/qwindows styles/qmodernwindowsstyle imageformats/qico; do
     plant "$folder/$plugin.dll" qt_plugin_instance qt_plugin_query_metadata_v2
 done
 

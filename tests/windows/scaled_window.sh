@@ -19,6 +19,8 @@ unset WINEPATH QT_QPA_PLATFORM
 WINEPREFIX=$prefix wineserver -w || true
 "$here/wine-run.sh" "$prefix" reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
     /t REG_DWORD /d 144 /f >/dev/null 2>&1
+# Wine 10 reads the scale when its server starts: the next program must start a new one.
+WINEPREFIX=$prefix wineserver -w || true
 
 THEME_SCALE=1.5 "$here/wine-run.sh" "$prefix" "$suite" underThePlatformTheme
 

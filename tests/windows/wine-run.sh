@@ -43,9 +43,14 @@ if ! made; then
             # standard streams, and the offscreen platform reads fonts from a
             # folder: the one with Liberation Sans, which the program takes
             # where Arial is missing.
+            # Debian 12 keeps it in liberation2, Debian 13 in liberation.
+            for fonts in /usr/share/fonts/truetype/liberation2 /usr/share/fonts/truetype/liberation ''; do
+                [ -f "$fonts/LiberationSans-Regular.ttf" ] && break
+            done
+            [ -n "$fonts" ] || { echo "wine-run.sh: no Liberation Sans in /usr/share/fonts/truetype" >&2; exit 1; }
             wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /t REG_SZ /d 1 /f >/dev/null 2>&1
             wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ \
-                /d 'Z:\usr\share\fonts\truetype\liberation2' /f >/dev/null 2>&1
+                /d "Z:${fonts//\//\\}" /f >/dev/null 2>&1
             wineserver --wait
             # The registry as made, for the prefixes of single tests: the
             # build's prefix is changed by the tests that run in it.

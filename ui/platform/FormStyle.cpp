@@ -127,17 +127,33 @@ class TightStyle : public QProxyStyle {
 // The one made for the application, should it not have a form style yet.
 QPointer<QStyle> g_applicationStyle;
 
+// The style the forms are drawn in for the one chosen. Qt 6.8's windows11
+// style, Qt's own choice on Windows 11, does not fit them: its unticked check
+// boxes stand 1.16:1 from the window (1.29:1 dark), it draws no spin arrows
+// and clips the check boxes. The forms keep windowsvista there, which Qt
+// takes on Windows 10.
+QString FittingStyleName(const QString &chosen) {
+    return chosen.compare(QLatin1String("windows11"), Qt::CaseInsensitive) == 0
+               ? QStringLiteral("windowsvista")
+               : chosen;
+}
+
 } // namespace
 
 QStyle *MakeFormStyle(QStyle *chosen) {
     QStyle *plain = chosen;
     while (auto *proxy = qobject_cast<QProxyStyle *>(plain))
         plain = proxy->baseStyle();
-    if (plain == chosen)
-        return new TightStyle(chosen, nullptr);
+    const QString fitting = FittingStyleName(plain->name());
+    if (plain == chosen) {
+        QStyle *replacement = fitting != plain->name() ? QStyleFactory::create(fitting) : nullptr;
+        if (replacement)
+            delete chosen;
+        return new TightStyle(replacement ? replacement : chosen, nullptr);
+    }
     // A proxy (the platform theme's) over a plain style: the adjustments go
     // onto a fresh copy of the plain one, which then asks them for its metrics.
-    if (QStyle *copy = QStyleFactory::create(plain->name()))
+    if (QStyle *copy = QStyleFactory::create(fitting))
         return new TightStyle(copy, chosen);
     return new TightStyle(chosen, nullptr);
 }

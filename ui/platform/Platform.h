@@ -2,7 +2,8 @@
 // What the program does differently on Windows, kept in one place.
 //
 // The run chooses the window system before the application object exists and
-// gives the application the form font and Qt's translations. Each window
+// gives the application the form font and Qt's translations; on Windows it
+// also keeps the style's helper windows from taking the activation. Each window
 // takes the form font; the main window takes the decimal separator at start
 // and again on every LocaleChange; the window icon comes after the first
 // frame.
@@ -17,8 +18,8 @@
 // the program's .exe carries the icon, which Windows gives every window of
 // the program.
 //
-// The decimal separator comes from the user's regional settings. Qt 6.4 on
-// Windows reads them once and sends no LocaleChange when they change, so the
+// The decimal separator comes from the user's regional settings. Qt (6.4 and
+// 6.8) on Windows reads them once and sends no LocaleChange when they change, so the
 // program reads them itself on each WM_SETTINGCHANGE "intl" and sends the
 // event, as Qt does on Linux; revisit on a Qt that follows the change.
 //
@@ -37,8 +38,12 @@ class QWidget;
 namespace gui::platform {
 
 // Before the application object: chooses the window system where the user
-// has not. Does nothing on Windows.
+// has not; on Windows, the Windows platform with GDI's font engine.
 void ChooseWindowSystem();
+
+// With the application object: keeps the hidden helper windows of Qt's
+// Windows style from ever taking the activation. Does nothing on Linux.
+void KeepStyleHelpersInactive();
 
 // The font of the forms and of the dialogs.
 QFont FormFont();

@@ -14,6 +14,8 @@ void ChooseWindowSystem() {
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+void KeepStyleHelpersInactive() {}
+
 QFont FormFont() {
     return QFont(QStringLiteral("Liberation Sans"), 8);
 }

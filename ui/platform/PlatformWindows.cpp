@@ -12,10 +12,50 @@
 
 #include <cwchar>
 #include <iterator>
+#include <string_view>
 
 namespace gui::platform {
 
-void ChooseWindowSystem() {}
+void ChooseWindowSystem() {
+    // GDI's font engine, Qt 6.4's default, which draws the forms' text as
+    // before: Qt 6.8's default, DirectWrite, drew it heavier under Wine and
+    // took some 45 ms longer to start (docs/MEASUREMENTS.md). A platform the
+    // user names, in the variable or with -platform, stands.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=gdi");
+}
+
+namespace {
+
+// Qt 6.8's vista style opens the item views' theme on a hidden helper window
+// that it turns into a top-level one (SetParent to the desktop), the first
+// time it draws an item view: the skill list's open list. Wine activates a
+// window it reparents so, and the helper took the activation and the focus
+// from the program's windows: the list closed at once, and Alt reached the
+// menu bar no more. Windows activates no window in SetParent, so there the
+// hook refuses nothing.
+bool IsStyleHelper(HWND window) {
+    static constexpr std::wstring_view kClassEnd = L"QTreeViewThemeHelperWindowClass";
+    wchar_t name[128];
+    const int length = GetClassNameW(window, name, static_cast<int>(std::size(name)));
+    return length > 0 &&
+           std::wstring_view(name, static_cast<std::size_t>(length)).ends_with(kClassEnd);
+}
+
+LRESULT CALLBACK RefuseHelperActivation(int code, WPARAM wParam, LPARAM lParam) {
+    if ((code == HCBT_ACTIVATE || code == HCBT_SETFOCUS) &&
+        IsStyleHelper(reinterpret_cast<HWND>(wParam)))
+        return 1;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
+void KeepStyleHelpersInactive() {
+    static const HHOOK hook =
+        SetWindowsHookExW(WH_CBT, RefuseHelperActivation, nullptr, GetCurrentThreadId());
+    (void)hook;
+}
 
 QFont FormFont() {
     // Where Arial is missing (under Wine), its metric twin.
