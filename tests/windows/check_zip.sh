@@ -45,6 +45,16 @@ done
 cmp -s <(tr -d '\r' <"$folder/exp.ini") "$(dirname "$0")/../../examples/exp.ini" ||
     { echo "exp.ini is not the example table" >&2; status=1; }
 ! grep -qv $'\r$' "$folder/exp.ini" || { echo "exp.ini has lines that do not end in CRLF" >&2; status=1; }
+# What a player meets first: the Russian part, the way past SmartScreen's
+# warning in both parts, and what -1 everywhere means.
+readme=$(tr -d '\r' <"$folder/README.txt")
+[ "$(head -c 3 "$folder/README.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] &&
+    [[ $readme == *"Калькулятор прокачки пета — для Windows"*"Pet levelling calculator — for Windows"* ]] ||
+    { echo "README.txt does not start with its Russian part" >&2; status=1; }
+for text in "«Подробнее», затем" "«Выполнить в любом случае»" '"More info", then "Run anyway"' \
+    "показывает -1 при любом уровне" "shows -1 for every level"; do
+    [[ $readme == *"$text"* ]] || { echo "README.txt does not say $text" >&2; status=1; }
+done
 grep -q "GCC RUNTIME LIBRARY EXCEPTION" "$folder/licenses/GCC-runtime-exception.txt" ||
     { echo "the GCC runtime exception text is missing" >&2; status=1; }
 
