@@ -6,13 +6,19 @@
 # table, a README and the licence texts.
 set(win ${CMAKE_CURRENT_SOURCE_DIR}/windows)
 
-# A GUI program (no console window), with its icon and version. The icon was
-# made from ui/petcalc.svg with ImageMagick:
-#   convert -background none -density 384 ui/petcalc.svg \
-#       -define icon:auto-resize=256,48,32,16 packaging/windows/petcalc.ico
+# The holders as the licence notice names them (debian/copyright.in).
+set(PETCALC_VENDOR "Pet calculator developers")
+set(PETCALC_COPYRIGHT "© 2026 ${PETCALC_VENDOR}")
+
+# A GUI program (no console window), with its icon, version and manifest.
+# The icon is rendered from ui/petcalc.svg by packaging/icons/render.sh.
 set(PETCALC_ICO ${win}/petcalc.ico)
+set(PETCALC_MANIFEST ${win}/petcalc.manifest)
 configure_file(${win}/petcalc.rc.in ${CMAKE_CURRENT_BINARY_DIR}/petcalc.rc @ONLY)
 target_sources(Project1 PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/petcalc.rc)
+# windres reports no dependencies of its own.
+set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/petcalc.rc APPEND PROPERTY
+    OBJECT_DEPENDS ${PETCALC_ICO} ${PETCALC_MANIFEST})
 set_target_properties(Project1 PROPERTIES WIN32_EXECUTABLE ON)
 
 # Qt's default plugins of a static build are linked in: the windows platform
@@ -49,13 +55,21 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/licenses/GCC-runtime-exception.txt
 install(FILES /usr/share/doc/mingw-w64-common/copyright DESTINATION licenses
     RENAME mingw-w64-winpthreads.txt COMPONENT program)
 
-# The example table: in the ZIP beside the program; the installer writes it
+# The example table, with CRLF line ends as Notepad writes them and as
+# README.txt has them: in the ZIP beside the program; the installer writes it
 # itself, only where there is none yet, and removes it only unchanged.
-install(FILES ${PROJECT_SOURCE_DIR}/examples/exp.ini DESTINATION . COMPONENT table)
+file(READ ${PROJECT_SOURCE_DIR}/examples/exp.ini example)
+string(REPLACE "\r\n" "\n" example "${example}")
+string(REPLACE "\n" "\r\n" example "${example}")
+set(PETCALC_WINDOWS_TABLE ${CMAKE_CURRENT_BINARY_DIR}/exp.ini CACHE INTERNAL
+    "The example table as the Windows release ships it")
+file(WRITE ${PETCALC_WINDOWS_TABLE} "${example}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/exp.ini)
+install(FILES ${PETCALC_WINDOWS_TABLE} DESTINATION . COMPONENT table)
 
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_NAME petcalc)
-set(CPACK_PACKAGE_VENDOR "Pet calculator developers")
+set(CPACK_PACKAGE_VENDOR "${PETCALC_VENDOR}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Pet levelling calculator")
 set(CPACK_SYSTEM_NAME win64)
 set(CPACK_STRIP_FILES ON)
@@ -74,6 +88,12 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY petcalc)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY petcalc)
 set(CPACK_NSIS_PACKAGE_NAME "Калькулятор прокачки пета")
 set(CPACK_NSIS_DISPLAY_NAME "Калькулятор прокачки пета")
+# "мастер установки Калькулятора прокачки пета": the template's texts
+# decline the name.
+set(CPACK_PETCALC_NAME_GENITIVE "Калькулятора прокачки пета")
+set(CPACK_PETCALC_COPYRIGHT "${PETCALC_COPYRIGHT}")
+# System DPI aware: sharp at 150 and 200 % instead of stretched.
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # The long Russian name takes three lines in the pages' titles.
 set(CPACK_NSIS_WELCOME_TITLE_3LINES ON)
 set(CPACK_NSIS_FINISH_TITLE_3LINES ON)
@@ -85,7 +105,7 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME petcalc.exe)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_MUI_FINISHPAGE_RUN petcalc.exe)
-file(TO_NATIVE_PATH "${PROJECT_SOURCE_DIR}/examples/exp.ini" table)
+file(TO_NATIVE_PATH "${PETCALC_WINDOWS_TABLE}" table)
 configure_file(${win}/install-table.nsh.in ${CMAKE_CURRENT_BINARY_DIR}/install-table.nsh @ONLY)
 configure_file(${win}/uninstall-table.nsh.in ${CMAKE_CURRENT_BINARY_DIR}/uninstall-table.nsh @ONLY)
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!include \\\"${CMAKE_CURRENT_BINARY_DIR}/install-table.nsh\\\"")

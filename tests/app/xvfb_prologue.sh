@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced first by the scripts that start the real program. The script sets
 # `tools` to the commands it needs besides Xvfb; this checks them and runs
-# the script again under its own private X server (1024x768), then, in that
-# run, gives it `title` (the main window's) and start_copy.
+# the script again under its own private X server (1024x768, or the
+# `xvfb_screen` the script sets), then, in that run, gives it `title` (the
+# main window's) and start_copy.
 set -euo pipefail
 
 if [ -z "${PETCALC_UNDER_XVFB:-}" ]; then
@@ -10,7 +11,7 @@ if [ -z "${PETCALC_UNDER_XVFB:-}" ]; then
         command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 1; }
     done
     PETCALC_UNDER_XVFB=1 exec bash "$(dirname "${BASH_SOURCE[0]}")/../support/private_x_server.sh" \
-        1024x768x24 bash "$0" "$@"
+        "${xvfb_screen:-1024x768x24}" bash "$0" "$@"
 fi
 
 title="Калькулятор прокачки пета"

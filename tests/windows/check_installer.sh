@@ -7,18 +7,21 @@
 # Installing again keeps a table the user has edited, and so does
 # uninstalling; an unchanged table goes with the rest. The per-user install
 # leaves nothing outside the user's profile and the installed program starts
-# and closes from its menu with status 0.
+# and closes from its menu with status 0. While it runs, installing again and
+# uninstalling change nothing and fail. The desktop shortcut is made only
+# when asked for (/DesktopShortcut) and goes with the program. The installer
+# and the uninstaller are DPI-aware and carry their version information.
 #
 # Needing no administrator rights is shown by the manifests: the installer
 # and its uninstaller ask Windows for the caller's own rights (asInvoker).
 # Wine gives every process an administrator's token and enforces no ACLs, so
 # a run here cannot show it; the per-user install's writes can be, and are.
 #
-# check_installer.sh INSTALLER EXAMPLE_TABLE WINE_PREFIX
+# check_installer.sh INSTALLER EXAMPLE_TABLE WINE_PREFIX PYTHON
 tools="xdotool wine"
 source "$(dirname "$0")/window_driver.sh"
 
-installer=$(realpath "$1") example=$(realpath "$2") prefix=$(realpath -m "$3")
+installer=$(realpath "$1") example=$(realpath "$2") prefix=$(realpath -m "$3") python=$4
 key='Software\Microsoft\Windows\CurrentVersion\Uninstall\petcalc'
 unset WINEPATH QT_QPA_PLATFORM
 run() { "$here/wine-run.sh" "$prefix" "$@"; }
@@ -38,6 +41,8 @@ declare -A folder=([CurrentUser]=$(folder_of LOCALAPPDATA)/Programs/petcalc
     [AllUsers]=$(folder_of ProgramFiles)/petcalc)
 declare -A menu=([CurrentUser]="$(folder_of APPDATA)/Microsoft/Windows/Start Menu/Programs"
     [AllUsers]="$(folder_of ProgramData)/Microsoft/Windows/Start Menu/Programs")
+declare -A desktop=([CurrentUser]=$(folder_of USERPROFILE)/Desktop
+    [AllUsers]=$(folder_of PUBLIC)/Desktop)
 declare -A hive=([CurrentUser]=HKCU [AllUsers]=HKLM)
 declare -A other=([CurrentUser]=AllUsers [AllUsers]=CurrentUser)
 
@@ -62,12 +67,32 @@ uninstall() {
 # Removes what an earlier, failed run may have left.
 for mode in CurrentUser AllUsers; do
     run reg delete "${hive[$mode]}\\$key" /f >/dev/null 2>&1 || true
-    rm -rf "${folder[$mode]}" "${menu[$mode]}/$title.lnk"
+    rm -rf "${folder[$mode]}" "${menu[$mode]}/$title.lnk" "${desktop[$mode]}/$title.lnk"
 done
 settle
 
-grep -aq 'requestedExecutionLevel level="asInvoker"' "$installer" ||
-    fail "the installer's manifest asks for more than the user's own rights"
+# What Windows and Explorer read from the installer and the uninstaller: the
+# user's own rights (asInvoker), drawn at the screen's scale rather than
+# stretched (dpiAware), and Properties > Details in Russian.
+check_resources() {
+    local what=$1 file=$2 manifest version
+    manifest=$("$python" "$here/pe_resources.py" manifest "$file") || fail "$what: no manifest"
+    grep -q 'requestedExecutionLevel level="asInvoker"' <<<"$manifest" ||
+        fail "$what: the manifest asks for more than the user's own rights"
+    grep -q '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>' \
+        <<<"$manifest" || fail "$what: not DPI-aware, Windows stretches it at 150 and 200 %"
+    version=$("$python" "$here/pe_resources.py" version "$file") || fail "$what: no version information"
+    for wanted in "FileVersion 1.0.0.0" \
+        "0419/04e3 FileDescription Установка и удаление Калькулятора прокачки пета" \
+        "0419/04e3 ProductName Калькулятор прокачки пета" \
+        "0419/04e3 ProductVersion 1.0.0" "0419/04e3 FileVersion 1.0.0" \
+        "0419/04e3 CompanyName Pet calculator developers" \
+        "0419/04e3 LegalCopyright © 2026 Pet calculator developers"; do
+        grep -qxF "$wanted" <<<"$version" || fail "$what: no \"$wanted\" in its version information: $version"
+    done
+    echo "$what: asInvoker, DPI-aware, version information in Russian"
+}
+check_resources installer "$installer"
 
 # install MODE [SWITCH]
 install() {
@@ -85,8 +110,7 @@ check_installed() {
     [ -n "$(ls "$dir/licenses")" ] || fail "$mode: no licences in $dir"
     cmp -s "$dir/exp.ini" "$example" || fail "$mode: the example table is not beside the program"
     [ -f "${menu[$mode]}/$title.lnk" ] || fail "$mode: no Start-menu entry in ${menu[$mode]}"
-    grep -aq 'requestedExecutionLevel level="asInvoker"' "$dir/Uninstall.exe" ||
-        fail "$mode: the uninstaller's manifest asks for more than the user's own rights"
+    [ ! -e "${desktop[$mode]}/$title.lnk" ] || fail "$mode: a desktop shortcut nobody asked for"
     wanted=$(WINEPREFIX=$prefix winepath -w "$dir" 2>/dev/null)
     [ "$(uninstall_value "${hive[$mode]}" InstallLocation)" = "$wanted" ] ||
         fail "$mode: the Uninstall key under ${hive[$mode]} does not name $wanted"
@@ -134,6 +158,7 @@ outside=$(comm -13 <(echo "$before") <(outside_profile))
 [ -z "$outside" ] || fail "the per-user install wrote outside the user's profile: $outside"
 grep -qi petcalc "$prefix/system.reg" && fail "the per-user install wrote to HKLM"
 echo "CurrentUser: nothing written outside the user's profile nor to HKLM"
+check_resources uninstaller "${folder[CurrentUser]}/Uninstall.exe"
 
 # The README as every Notepad reads it: UTF-8 with a byte order mark, CRLF.
 readme=${folder[CurrentUser]}/README.txt
@@ -141,11 +166,28 @@ readme=${folder[CurrentUser]}/README.txt
 grep -qv $'\r$' "$readme" && fail "README.txt has lines that do not end in CRLF"
 echo "README.txt: UTF-8 with a byte order mark, CRLF"
 
-# The installed program starts and closes.
+# The installed program starts and closes. While it runs, installing again
+# and uninstalling fail before they change anything.
 (cd "$drive" && run "${folder[CurrentUser]}/petcalc.exe") &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 find_window
+snapshot() { (cd "${folder[CurrentUser]}" && find . -printf '%p %s %T@\n' | sort); }
+before=$(snapshot)
+for step in "installing again" uninstalling; do
+    if [ "$step" = uninstalling ]; then
+        # In place (_?=), so that its status is the uninstaller's own and not
+        # that of the copy it would start from the temporary folder.
+        "$here/wine-run.sh" "$prefix" "${folder[CurrentUser]}/Uninstall.exe" /S \
+            "_?=$(WINEPREFIX=$prefix winepath -w "${folder[CurrentUser]}" 2>/dev/null)" && failed=0 || failed=1
+    else
+        "$here/wine-run.sh" "$prefix" "$installer" /S && failed=0 || failed=1
+    fi
+    [ "$failed" -eq 1 ] || fail "CurrentUser: $step while the program runs succeeded"
+    [ "$(snapshot)" = "$before" ] || fail "CurrentUser: $step while the program runs changed the folder"
+    [ -n "$(uninstall_value HKCU InstallLocation)" ] || fail "CurrentUser: $step while the program runs removed its key"
+done
+echo "CurrentUser: installing again and uninstalling while the program runs change nothing"
 quit_from_menu
 status=0
 timeout 30 tail --pid="$pid" -f /dev/null || fail "the installed program did not close"
@@ -155,6 +197,13 @@ trap - EXIT
 echo "CurrentUser: the installed program started and closed with status 0"
 
 check_table_rules CurrentUser
+
+# The desktop shortcut, when asked for, goes with the program.
+install CurrentUser /DesktopShortcut
+[ -f "${desktop[CurrentUser]}/$title.lnk" ] || fail "CurrentUser: /DesktopShortcut made no desktop shortcut"
+uninstall CurrentUser
+[ ! -e "${desktop[CurrentUser]}/$title.lnk" ] || fail "CurrentUser: the uninstaller left the desktop shortcut"
+echo "CurrentUser: the desktop shortcut, asked for, is made and removed"
 
 install AllUsers /AllUsers
 check_installed AllUsers

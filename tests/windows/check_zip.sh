@@ -4,8 +4,11 @@
 # program, the example table, the README and the licence texts; the program is
 # the one file a user needs: it imports nothing but Windows' own DLLs and
 # carries Qt's plugins that it uses, and only those; the DLLs the loader
-# would look for in the program's folder are delay-loaded. And the
-# ZIP stays under 12 MB (the earlier release with Qt's DLLs took 12.9 MB).
+# would look for in the program's folder are delay-loaded. Windows and
+# Explorer find in it the manifest (check_manifest.py), every icon size they
+# ask for, and its version and copyright. The table has CRLF line ends, as
+# Notepad writes them. And the ZIP stays under 12 MB (the earlier release
+# with Qt's DLLs took 12.9 MB).
 #
 # check_zip.sh ZIP WORK_DIR OBJDUMP PYTHON
 set -euo pipefail
@@ -39,8 +42,19 @@ fi
 for file in $expected; do
     [ ! -e "$folder/$file" ] || [ -s "$folder/$file" ] || { echo "empty: $file" >&2; status=1; }
 done
-cmp -s "$folder/exp.ini" "$(dirname "$0")/../../examples/exp.ini" ||
+cmp -s <(tr -d '\r' <"$folder/exp.ini") "$(dirname "$0")/../../examples/exp.ini" ||
     { echo "exp.ini is not the example table" >&2; status=1; }
+! grep -qv $'\r$' "$folder/exp.ini" || { echo "exp.ini has lines that do not end in CRLF" >&2; status=1; }
+# What a player meets first: the Russian part, the way past SmartScreen's
+# warning in both parts, and what -1 everywhere means.
+readme=$(tr -d '\r' <"$folder/README.txt")
+[ "$(head -c 3 "$folder/README.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] &&
+    [[ $readme == *"Калькулятор прокачки пета — для Windows"*"Pet levelling calculator — for Windows"* ]] ||
+    { echo "README.txt does not start with its Russian part" >&2; status=1; }
+for text in "«Подробнее», затем" "«Выполнить в любом случае»" '"More info", then "Run anyway"' \
+    "показывает -1 при любом уровне" "shows -1 for every level"; do
+    [[ $readme == *"$text"* ]] || { echo "README.txt does not say $text" >&2; status=1; }
+done
 grep -q "GCC RUNTIME LIBRARY EXCEPTION" "$folder/licenses/GCC-runtime-exception.txt" ||
     { echo "the GCC runtime exception text is missing" >&2; status=1; }
 
@@ -86,6 +100,30 @@ done
 for plugin in QGifPlugin QICOPlugin QJpegPlugin; do
     ! grep -q -a -F "$plugin" "$folder/petcalc.exe" || { echo "$plugin is linked in" >&2; status=1; }
 done
+
+# What Windows and Explorer read from the program's resources.
+"$python" "$(dirname "$0")/check_manifest.py" "$folder/petcalc.exe" || status=1
+# Title bars and the taskbar ask for 16, 20 and 24 pixels at 100, 125 and
+# 150 %, Explorer for 32 to 64 and 256: each drawn at its size, with alpha.
+icons=$("$python" "$(dirname "$0")/pe_resources.py" icons "$folder/petcalc.exe" | sort -n)
+wanted="16x16 bmp 32
+20x20 bmp 32
+24x24 bmp 32
+32x32 bmp 32
+40x40 bmp 32
+48x48 bmp 32
+64x64 bmp 32
+256x256 png 32"
+[ "$icons" = "$wanted" ] || { echo "petcalc.exe's icon holds other images:" $icons >&2; status=1; }
+version=$("$python" "$(dirname "$0")/pe_resources.py" version "$folder/petcalc.exe")
+for wanted in "FileVersion 1.0.0.0" "0419/04B0 FileDescription Калькулятор прокачки пета" \
+    "0419/04B0 LegalCopyright © 2026 Pet calculator developers"; do
+    grep -qxF "$wanted" <<<"$version" || { echo "no \"$wanted\" in petcalc.exe's version: $version" >&2; status=1; }
+done
+# Unsigned, unless a certificate was given (check_signing.sh).
+[ "$(PYTHONPATH=$(dirname "$0") "$python" -c 'import sys, pe_image
+print(pe_image.Image(sys.argv[1]).directory(4))' "$folder/petcalc.exe")" = "(0, 0)" ] ||
+    { echo "petcalc.exe carries a signature, and no certificate was given" >&2; status=1; }
 
 size=$(stat -c %s "$zip")
 if [ "$size" -ge "$max_bytes" ]; then

@@ -18,39 +18,13 @@ binutils 2.44 marks .idata) would crash there, and is refused.
 import struct
 import sys
 
-IMAGE_SCN_MEM_WRITE = 0x80000000
+from pe_image import Image
 
 
 def main():
-    data = open(sys.argv[1], "rb").read()
-    pe = struct.unpack_from("<I", data, 0x3C)[0]
-    if data[pe:pe + 4] != b"PE\0\0":
-        sys.exit("not a PE image")
-    sections_count = struct.unpack_from("<H", data, pe + 6)[0]
-    optional_size = struct.unpack_from("<H", data, pe + 20)[0]
-    optional = pe + 24
-    if struct.unpack_from("<H", data, optional)[0] != 0x20B:
-        sys.exit("not a 64-bit image")
-    image_size = struct.unpack_from("<I", data, optional + 56)[0]
-    sections, names, writable = [], [], []
-    for i in range(sections_count):
-        header = optional + optional_size + 40 * i
-        size, rva, raw_size, raw = struct.unpack_from("<IIII", data, header + 8)
-        sections.append((rva, max(size, raw_size), raw, raw_size))
-        names.append(data[header:header + 8].rstrip(b"\0").decode("ascii", "replace"))
-        writable.append(bool(struct.unpack_from("<I", data, header + 36)[0] & IMAGE_SCN_MEM_WRITE))
-
-    def offset(rva):
-        for start, size, raw, raw_size in sections:
-            if start <= rva < start + size and rva - start < raw_size:
-                return raw + rva - start
-        return None
-
-    def section_of(rva):
-        for index, (start, size, _, _) in enumerate(sections):
-            if start <= rva < start + size:
-                return index
-        return None
+    image = Image(sys.argv[1])
+    data, offset, image_size = image.data, image.offset, image.size
+    sections, names, writable, section_of = image.sections, image.names, image.writable, image.section_of
 
     def string(rva):
         at = offset(rva)
@@ -78,7 +52,7 @@ def main():
         return None
 
     # The import directory: entry 1 of the data directories.
-    imports_rva = struct.unpack_from("<I", data, optional + 112 + 8)[0]
+    imports_rva = image.directory(1)[0]
     at = offset(imports_rva) if imports_rva else None
     while at is not None:
         lookup, _, _, name_rva, thunks = struct.unpack_from("<IIIII", data, at)
@@ -96,7 +70,7 @@ def main():
         start = end
         while start > 0 and 32 < data[start - 1] < 127 and end - start < 200:
             start -= 1
-        for rva, size, raw, raw_size in sections:
+        for rva, size, raw, raw_size in image.sections:
             if raw <= start < raw + raw_size and start < end:
                 name_rvas[rva + start - raw] = data[start:end + 4].decode("ascii")
         end = lower.find(b".dll\0", end + 1)
