@@ -5,6 +5,10 @@
 # `xvfb_screen` the script sets), then, in that run, gives it `title` (the
 # main window's) and start_copy.
 set -euo pipefail
+# A step that fails under set -e says which it was, also inside a function:
+# a long script under Wine otherwise ends with no word on where.
+set -o errtrace
+trap 'echo "$(basename "$0"): line $LINENO failed: $BASH_COMMAND" >&2' ERR
 
 if [ -z "${PETCALC_UNDER_XVFB:-}" ]; then
     for tool in Xvfb $tools; do
