@@ -6,8 +6,9 @@
 # loads only Windows' own DLLs and those only from System32, and runs the
 # tests under Wine. The release is packaging/WindowsRelease.cmake.
 if(MSVC)
-    message(FATAL_ERROR "MSVC's long double has 64 bits; the number rules need the "
-                        "80-bit one of mingw-w64 (cmake --preset windows)")
+    message(FATAL_ERROR "The Windows program is built with mingw-w64 (cmake --preset windows): "
+                        "the model's exact arithmetic uses GCC's 128-bit integers, and the "
+                        "static Qt, the delay-loaded system DLLs and the release are mingw-w64's")
 endif()
 
 # Linux-only parts: the fuzzers need libFuzzer, the benchmarks Debian's
