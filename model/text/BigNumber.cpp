@@ -202,7 +202,7 @@ std::optional<CutQuotient> BigNumber::ShiftedRight(std::size_t bits) const {
     return CutQuotient{whole, more ? Rest::BelowHalf : Rest::Zero};
 }
 
-int Compare(const BigNumber &a, const BigNumber &b) {
+int BigNumber::Compare(const BigNumber &a, const BigNumber &b) {
     if (a.m_limbs.size() != b.m_limbs.size())
         return a.m_limbs.size() < b.m_limbs.size() ? -1 : 1;
     for (std::size_t i = a.m_limbs.size(); i-- > 0;) {
@@ -243,7 +243,7 @@ std::optional<CutQuotient> Quotient(BigNumber &numerator, const BigNumber &denom
     auto quotient = static_cast<std::uint64_t>(estimate);
     // The exact remainder, and the few steps the estimate fell short.
     numerator.SubtractProduct(denominator, quotient);
-    while (Compare(numerator, denominator) >= 0) {
+    while (BigNumber::Compare(numerator, denominator) >= 0) {
         if (quotient == UINT64_MAX)
             return std::nullopt; // the whole quotient reaches 2^64
         numerator.Subtract(denominator);
@@ -253,7 +253,7 @@ std::optional<CutQuotient> Quotient(BigNumber &numerator, const BigNumber &denom
         return CutQuotient{quotient, Rest::Zero};
     // Twice the remainder against the denominator.
     numerator.ShiftLeft(1);
-    const int half = Compare(numerator, denominator);
+    const int half = BigNumber::Compare(numerator, denominator);
     return CutQuotient{quotient, half < 0    ? Rest::BelowHalf
                                  : half == 0 ? Rest::Half
                                              : Rest::AboveHalf};

@@ -50,10 +50,6 @@ class BigNumber {
     void MultiplyByPowerOfTen(std::size_t power);
     // *this ×= 2^bits.
     void ShiftLeft(std::size_t bits);
-    // *this -= other, where other <= *this.
-    void Subtract(const BigNumber &other);
-    // *this -= other × factor, where that is <= *this.
-    void SubtractProduct(const BigNumber &other, std::uint64_t factor);
 
     // *this / 2^bits, or nothing when its whole part does not fit in 64 bits.
     std::optional<CutQuotient> ShiftedRight(std::size_t bits) const;
@@ -62,11 +58,17 @@ class BigNumber {
     std::size_t BitLength() const;
     bool IsZero() const { return m_limbs.empty(); }
 
-    // -1, 0 or 1 as a is below, equal to or above b.
-    friend int Compare(const BigNumber &a, const BigNumber &b);
     friend std::optional<CutQuotient> Quotient(BigNumber &numerator, const BigNumber &denominator);
 
   private:
+    // The division's steps.
+    // *this -= other, where other <= *this.
+    void Subtract(const BigNumber &other);
+    // *this -= other × factor, where that is <= *this.
+    void SubtractProduct(const BigNumber &other, std::uint64_t factor);
+    // -1, 0 or 1 as a is below, equal to or above b.
+    static int Compare(const BigNumber &a, const BigNumber &b);
+
     // *this ×= the number in limbs[0, size).
     void Multiply(const std::uint64_t *limbs, std::size_t size);
     // The limb at index i, 0 above the highest.

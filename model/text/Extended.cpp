@@ -7,6 +7,9 @@
 namespace levelling {
 namespace {
 
+// Two words' products and quotients.
+__extension__ typedef unsigned __int128 Wide;
+
 constexpr int kBias = 16383;
 constexpr std::uint16_t kSignBit = 0x8000;
 constexpr std::uint16_t kExponentMask = 0x7FFF;
@@ -23,22 +26,20 @@ Extended Zero(bool negative) {
     return Extended::FromBits(SignBits(negative), 0);
 }
 
-// A finite non-zero value as significand × 2^exponent, the significand's top
-// bit set (subnormals too, so one path serves every operand).
-struct Unpacked {
-    bool negative;
-    int exponent;
-    std::uint64_t significand;
-};
+// The bits of a word shifted right by `shift`, and the fraction they leave,
+// as a word in which kHalf is one half; bits shifted out entirely leave 1:
+// not zero, and below half.
+std::pair<std::uint64_t, std::uint64_t> ShiftedOut(std::uint64_t word, int shift) {
+    if (shift >= 65)
+        return {0, 1};
+    if (shift == 64)
+        return {0, word};
+    return {word >> shift, word << (64 - shift)};
+}
 
-Unpacked Unpack(Extended x) {
-    const int biased = x.SignExponentBits() & kExponentMask;
-    std::uint64_t significand = x.SignificandBits();
-    if (biased == 0) {
-        const int shift = std::countl_zero(significand);
-        return {x.SignBit(), 1 - kBias - 63 - shift, significand << shift};
-    }
-    return {x.SignBit(), biased - kBias - 63, significand};
+// Whether a whole part and the fraction below it round up, ties to even.
+bool RoundsUp(std::uint64_t whole, std::uint64_t fraction) {
+    return fraction > kHalf || (fraction == kHalf && (whole & 1) != 0);
 }
 
 // The exact value (high + low / 2^64) × 2^exponent, high's top bit set, and
@@ -49,21 +50,13 @@ Extended Round(bool negative, int exponent, std::uint64_t high, std::uint64_t lo
     if (biased <= 0) {
         // Below the least normal exponent the significand moves right, and
         // the bits it loses take part in the rounding.
-        const int shift = 1 - biased;
         const std::uint64_t sticky = low != 0 ? 1 : 0;
-        if (shift >= 65) {
-            low = 1; // not zero, and below half the least subnormal
-            high = 0;
-        } else if (shift == 64) {
-            low = high | sticky;
-            high = 0;
-        } else {
-            low = (high << (64 - shift)) | sticky;
-            high >>= shift;
-        }
+        const auto [whole, fraction] = ShiftedOut(high, 1 - biased);
+        high = whole;
+        low = fraction | sticky;
         biased = 0;
     }
-    if (low > kHalf || (low == kHalf && (high & 1) != 0)) {
+    if (RoundsUp(high, low)) {
         ++high;
         if (high == 0) {
             high = kIntegerBit;
@@ -119,8 +112,8 @@ Extended Sum(Extended a, Extended b) {
     if (b.IsZero())
         return a;
 
-    Unpacked big = Unpack(a);
-    Unpacked small = Unpack(b);
+    Extended::Parts big = a.Unpacked();
+    Extended::Parts small = b.Unpacked();
     if (big.exponent < small.exponent ||
         (big.exponent == small.exponent && big.significand < small.significand))
         std::swap(big, small);
@@ -175,22 +168,6 @@ Extended Sum(Extended a, Extended b) {
     return Round(big.negative, exponent, high, resultLow);
 }
 
-// The 128-bit product of two 64-bit words, from 32-bit halves.
-std::pair<std::uint64_t, std::uint64_t> WideProduct(std::uint64_t a, std::uint64_t b) {
-    const std::uint64_t aLow = a & 0xFFFFFFFFu;
-    const std::uint64_t aHigh = a >> 32;
-    const std::uint64_t bLow = b & 0xFFFFFFFFu;
-    const std::uint64_t bHigh = b >> 32;
-    const std::uint64_t lowLow = aLow * bLow;
-    const std::uint64_t lowHigh = aLow * bHigh;
-    const std::uint64_t highLow = aHigh * bLow;
-    const std::uint64_t highHigh = aHigh * bHigh;
-    const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFFu) + (highLow & 0xFFFFFFFFu);
-    const std::uint64_t low = (middle << 32) | (lowLow & 0xFFFFFFFFu);
-    const std::uint64_t high = highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
-    return {high, low};
-}
-
 Extended Product(Extended a, Extended b) {
     const bool negative = a.SignBit() != b.SignBit();
     if (a.IsNaN() || b.IsNaN())
@@ -203,9 +180,11 @@ Extended Product(Extended a, Extended b) {
     if (a.IsZero() || b.IsZero())
         return Zero(negative);
 
-    const Unpacked x = Unpack(a);
-    const Unpacked y = Unpack(b);
-    auto [high, low] = WideProduct(x.significand, y.significand);
+    const Extended::Parts x = a.Unpacked();
+    const Extended::Parts y = b.Unpacked();
+    const Wide product = Wide{x.significand} * y.significand;
+    auto high = static_cast<std::uint64_t>(product >> 64);
+    auto low = static_cast<std::uint64_t>(product);
     int exponent = x.exponent + y.exponent + 64;
     if ((high & kIntegerBit) == 0) {
         high = (high << 1) | (low >> 63);
@@ -228,37 +207,37 @@ Extended Quotient(Extended a, Extended b) {
     if (a.IsZero())
         return Zero(negative);
 
-    const Unpacked x = Unpack(a);
-    const Unpacked y = Unpack(b);
+    const Extended::Parts x = a.Unpacked();
+    const Extended::Parts y = b.Unpacked();
     const std::uint64_t divisor = y.significand;
     int exponent = x.exponent - y.exponent;
-    // Long division, one bit a step, of a dividend brought into
-    // [divisor, 2 × divisor): the first quotient bit is then 1.
-    // Both significands have their top bit set, so a doubled dividend leaves
-    // the word, and the subtraction brings it back below 2^64.
-    std::uint64_t remainder = x.significand;
-    if (remainder < divisor) {
-        remainder <<= 1;
+    // The dividend brought into [divisor, 2 × divisor), so that the quotient's
+    // first bit is worth 2^0; then its first 128 bits in two divisions.
+    Wide dividend = x.significand;
+    if (x.significand < divisor) {
+        dividend <<= 1;
         --exponent;
     }
-    remainder -= divisor;
-    std::uint64_t words[2] = {1, 0};
-    for (int word = 0; word < 2; ++word) {
-        for (int bit = word == 0 ? 1 : 0; bit < 64; ++bit) {
-            const bool over = (remainder >> 63) != 0;
-            remainder <<= 1;
-            words[word] <<= 1;
-            if (over || remainder >= divisor) {
-                remainder -= divisor;
-                words[word] |= 1;
-            }
-        }
-    }
+    dividend <<= 63; // below divisor × 2^64: the first word's quotient fits
+    std::uint64_t words[2];
+    words[0] = static_cast<std::uint64_t>(dividend / divisor);
+    std::uint64_t remainder = static_cast<std::uint64_t>(dividend % divisor);
+    words[1] = static_cast<std::uint64_t>((Wide{remainder} << 64) / divisor);
+    remainder = static_cast<std::uint64_t>((Wide{remainder} << 64) % divisor);
     // words hold the quotient's first 128 bits, the first one worth 2^0.
     return Round(negative, exponent - 63, words[0], words[1] | (remainder != 0 ? 1 : 0));
 }
 
 } // namespace
+
+Extended::Parts Extended::Unpacked() const {
+    const int biased = m_signExponent & kExponentMask;
+    if (biased == 0) {
+        const int shift = std::countl_zero(m_significand);
+        return {SignBit(), 1 - kBias - 63 - shift, m_significand << shift};
+    }
+    return {SignBit(), biased - kBias - 63, m_significand};
+}
 
 Extended::Extended(std::int64_t value) {
     if (value == 0)
@@ -366,7 +345,7 @@ std::optional<std::int64_t> Extended::NearestInt64() const {
         return std::nullopt;
     if (IsZero())
         return 0;
-    const Unpacked x = Unpack(*this);
+    const Parts x = Unpacked();
     std::uint64_t whole = 0;
     if (x.exponent >= 0) {
         // Already whole; 2^64 or more is out of range whatever the sign.
@@ -374,18 +353,8 @@ std::optional<std::int64_t> Extended::NearestInt64() const {
             return std::nullopt;
         whole = x.significand;
     } else {
-        const int shift = -x.exponent;
-        std::uint64_t fraction = 0; // the part below the point, kHalf being one half
-        if (shift >= 65) {
-            fraction = 1;
-        } else if (shift == 64) {
-            fraction = x.significand;
-        } else {
-            whole = x.significand >> shift;
-            fraction = x.significand << (64 - shift);
-        }
-        if (fraction > kHalf || (fraction == kHalf && (whole & 1) != 0))
-            ++whole;
+        const auto [integral, fraction] = ShiftedOut(x.significand, -x.exponent);
+        whole = integral + (RoundsUp(integral, fraction) ? 1 : 0);
     }
     if (x.negative) {
         if (whole > kIntegerBit)

@@ -74,6 +74,15 @@ class Extended {
     // NaN, an infinity, or a result outside the 64-bit signed range.
     std::optional<std::int64_t> NearestInt64() const;
 
+    // A finite non-zero value as significand × 2^exponent, the significand's
+    // top bit set, subnormals too, so one path serves every operand.
+    struct Parts {
+        bool negative;
+        int exponent;
+        std::uint64_t significand;
+    };
+    Parts Unpacked() const;
+
   private:
     std::uint64_t m_significand = 0;
     std::uint16_t m_signExponent = 0;

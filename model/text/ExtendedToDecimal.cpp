@@ -3,7 +3,6 @@
 
 #include "BigNumber.h"
 
-#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -47,13 +46,9 @@ std::optional<CutQuotient> Scaled(std::uint64_t significand, int binary, int sca
 DecimalDigits ExtendedToDecimal(Extended value, int count) {
     assert(value.IsFinite() && !value.IsZero() && count >= 1 && count <= 18);
     // The value as significand × 2^binary with the significand's top bit set.
-    std::uint64_t significand = value.SignificandBits();
-    int binary = (value.SignExponentBits() & 0x7FFF) - 16383 - 63;
-    if ((value.SignExponentBits() & 0x7FFF) == 0) {
-        const int shift = std::countl_zero(significand);
-        significand <<= shift;
-        binary = 1 - 16383 - 63 - shift;
-    }
+    const Extended::Parts parts = value.Unpacked();
+    const std::uint64_t significand = parts.significand;
+    const int binary = parts.exponent;
     // The value lies in [2^(binary + 63), 2^(binary + 64)), so its first
     // digit's power of ten is this estimate or one more.
     int exponent =

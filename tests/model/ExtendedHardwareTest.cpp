@@ -26,7 +26,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 #include <string>
 #include <tuple>
@@ -303,7 +302,9 @@ TEST(AgainstTheX87, EighteenDigits) {
     EXPECT_EQ(failures, 0);
 }
 
-// The hours figure as the model wrote it before, on the hardware type.
+// The hours figure as the model wrote it before, on the hardware type. Its
+// layout of the two digits repeats the model's on purpose: a reference that
+// called the model's own code could not catch a change in it.
 std::string HardwareFormatHours(long double value, char separator) {
     if (value == 0.0L)
         return "0";
@@ -422,7 +423,6 @@ TEST(AgainstTheX87, StrToFloat) {
                                                    : static_cast<int>(inputs.Below(40)) - 20;
         const std::string text = digits + "E" + std::to_string(exponent);
         const auto mine = StrToFloat(text, U'.');
-        errno = 0;
         const long double hardware = std::strtold(text.c_str(), nullptr);
         const bool refused = std::isinf(hardware);
         if ((mine.ok() == refused ||
