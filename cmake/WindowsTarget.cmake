@@ -158,12 +158,3 @@ function(petcalc_own_wine_prefix)
         set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED wine_prefix)
     endforeach()
 endfunction()
-
-# GoogleTest compiled for Windows from Debian's sources, without GoogleMock
-# and its install rules. Plain variables are enough: its options follow
-# policy CMP0077, which it sets itself.
-if(BUILD_TESTING)
-    set(BUILD_GMOCK OFF)
-    set(INSTALL_GTEST OFF)
-    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-endif()
