@@ -4,7 +4,8 @@
 # made from it must agree with it: the Debian changelog's latest entry (its
 # version and, through its date, the release date) and every file name of a
 # release the docs give (petcalc-1.0.0-win64.zip, petcalc_1.0.0-1_amd64.deb),
-# but in docs/RELEASING.md, whose example version stands for any.
+# but in docs/RELEASING.md, whose example version stands for any, and in
+# docs/MEASUREMENTS.md, whose dated figures keep the version they measured.
 #
 # check_version.sh SOURCE_DIR VERSION RELEASE_DATE
 set -euo pipefail
@@ -20,7 +21,7 @@ signed=$(grep -m 1 '^ -- ' "$changelog" | sed 's/.*>  //')
     fail "the changelog's latest entry is dated $signed, the release $date"
 
 cd "$source"
-stale=$(grep -rnoE --exclude=RELEASING.md 'petcalc[-_][0-9]+\.[0-9]+\.[0-9]+' README.md CONTRIBUTING.md docs packaging/README.portable*.md \
+stale=$(grep -rnoE --exclude=RELEASING.md --exclude=MEASUREMENTS.md 'petcalc[-_][0-9]+\.[0-9]+\.[0-9]+' README.md CONTRIBUTING.md docs packaging/README.portable*.md \
     packaging/windows/README.txt | grep -vE "[-_]$version\$" || true)
 [ -z "$stale" ] || fail "file names of another version than $version:"$'\n'"$stale"
 echo "the changelog and the docs say version $version of $date"
