@@ -58,10 +58,7 @@ chroot_make() { # RELEASE FOLDER
     mkdir -p "$chroot_root"
     trap chroot_cleanup EXIT
 
-    # The machine's own mirror, as its sources name it.
-    mirror=$(grep -h -m 1 '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '/debian\/?$/ {print $2; exit}')
-    [ -n "$mirror" ] || mirror=$(awk '$1 == "deb" && $2 ~ /debian\/?$/ {print $2; exit}' /etc/apt/sources.list 2>/dev/null)
-    mirror=${mirror:-http://deb.debian.org/debian}
+    mirror=$(debian_mirror)
     echo "$0: debootstrap $release from $mirror"
     debootstrap --variant=minbase "$release" "$chroot_root" "$mirror" >"$chroot_root.debootstrap.log" 2>&1 ||
         { tail -n 20 "$chroot_root.debootstrap.log" >&2; exit 1; }

@@ -89,16 +89,26 @@ release_package() {
     esac
 }
 
+# The machine's Debian mirror, as its apt sources name it.
+debian_mirror() {
+    local mirror
+    mirror=$(grep -h -m 1 '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null |
+        awk '/debian\/?$/ {print $2; exit}' || true)
+    [ -n "$mirror" ] || mirror=$(awk '$1 == "deb" && $2 ~ /debian\/?$/ {print $2; exit}' /etc/apt/sources.list 2>/dev/null || true)
+    echo "${mirror:-http://deb.debian.org/debian}"
+}
+
 install_missing() {
     local as_root=()
     if [ "$(id -u)" -ne 0 ] && command -v sudo >/dev/null; then as_root=(sudo); fi
-    local names=() p
+    local names=() p updated=no
     for p in "$@"; do
         if [[ $p == "{"*"}" ]]; then
             # A fresh system may not have read the archive's lists yet.
             if ! compgen -G '/var/lib/apt/lists/*Packages*' >/dev/null &&
                 { [ "$(id -u)" -eq 0 ] || [ ${#as_root[@]} -gt 0 ]; }; then
                 wait_for_package_manager && "${as_root[@]}" apt-get update || return 1
+                updated=yes
             fi
             p=$(release_package "${p:1:-1}") || {
                 echo "$0: the archive does not say which package holds $p; run apt-get update as root, then $0 again" >&2
@@ -123,7 +133,7 @@ install_missing() {
     # a caller that tests the result turns off set -e in here. apt waits for
     # a lock taken in the moment between the check and its start.
     wait_for_package_manager &&
-        "${as_root[@]}" apt-get update &&
+        { [ "$updated" = yes ] || "${as_root[@]}" apt-get update; } &&
         wait_for_package_manager &&
         "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 \
             install -y --no-install-recommends "${missing[@]}"
