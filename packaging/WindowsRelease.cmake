@@ -6,8 +6,6 @@
 # table, a README and the licence texts.
 set(win ${CMAKE_CURRENT_SOURCE_DIR}/windows)
 
-# The holders as the licence notice names them (debian/copyright.in).
-set(PETCALC_VENDOR "Pet calculator developers")
 set(PETCALC_COPYRIGHT "© 2026 ${PETCALC_VENDOR}")
 
 # A GUI program (no console window), with its icon, version and manifest.
@@ -58,13 +56,11 @@ install(FILES /usr/share/doc/mingw-w64-common/copyright DESTINATION licenses
 # The example table, with CRLF line ends as Notepad writes them and as
 # README.txt has them: in the ZIP beside the program; the installer writes it
 # itself, only where there is none yet, and removes it only unchanged.
-file(READ ${PROJECT_SOURCE_DIR}/examples/exp.ini example)
-string(REPLACE "\r\n" "\n" example "${example}")
-string(REPLACE "\n" "\r\n" example "${example}")
+# (The table holds no @, so nothing in it is replaced.)
 set(PETCALC_WINDOWS_TABLE ${CMAKE_CURRENT_BINARY_DIR}/exp.ini CACHE INTERNAL
     "The example table as the Windows release ships it")
-file(WRITE ${PETCALC_WINDOWS_TABLE} "${example}")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/exp.ini)
+configure_file(${PROJECT_SOURCE_DIR}/examples/exp.ini ${PETCALC_WINDOWS_TABLE} @ONLY
+    NEWLINE_STYLE CRLF)
 install(FILES ${PETCALC_WINDOWS_TABLE} DESTINATION . COMPONENT table)
 
 set(CPACK_GENERATOR ZIP NSIS)
