@@ -32,10 +32,6 @@ fail() { echo "$*" >&2; exit 1; }
 
 settle
 drive=$prefix/drive_c
-# A folder of the user's environment (%NAME%), as a path here.
-folder_of() {
-    realpath -m "$(WINEPREFIX=$prefix winepath -u "$(run cmd /c echo "%$1%" | tr -d '\r')" 2>/dev/null)"
-}
 profile=$(folder_of USERPROFILE)
 declare -A folder=([CurrentUser]=$(folder_of LOCALAPPDATA)/Programs/petcalc
     [AllUsers]=$(folder_of ProgramFiles)/petcalc)
@@ -178,10 +174,10 @@ for step in "installing again" uninstalling; do
     if [ "$step" = uninstalling ]; then
         # In place (_?=), so that its status is the uninstaller's own and not
         # that of the copy it would start from the temporary folder.
-        "$here/wine-run.sh" "$prefix" "${folder[CurrentUser]}/Uninstall.exe" /S \
+        run "${folder[CurrentUser]}/Uninstall.exe" /S \
             "_?=$(WINEPREFIX=$prefix winepath -w "${folder[CurrentUser]}" 2>/dev/null)" && failed=0 || failed=1
     else
-        "$here/wine-run.sh" "$prefix" "$installer" /S && failed=0 || failed=1
+        run "$installer" /S && failed=0 || failed=1
     fi
     [ "$failed" -eq 1 ] || fail "CurrentUser: $step while the program runs succeeded"
     [ "$(snapshot)" = "$before" ] || fail "CurrentUser: $step while the program runs changed the folder"

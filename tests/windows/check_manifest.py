@@ -11,10 +11,11 @@ changes the process's code page.
 Long paths cannot be tried under Wine, which has no MAX_PATH limit; the
 manifest is what Windows 10 and 11 go by.
 """
-import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
-from pathlib import Path
+
+import pe_resources
+from pe_image import Image
 
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
 ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
@@ -26,10 +27,11 @@ WINDOWS_10_AND_11 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
 
 def main():
     program = sys.argv[1]
-    text = subprocess.run([sys.executable, str(Path(__file__).with_name("pe_resources.py")),
-                           "manifest", program], check=True, capture_output=True,
-                          text=True).stdout
-    root = ElementTree.fromstring(text)
+    manifest = pe_resources.first(pe_resources.resources(Image(program)),
+                                  pe_resources.RT_MANIFEST, 1)
+    if manifest is None:
+        sys.exit("%s: no application manifest" % program)
+    root = ElementTree.fromstring(manifest.decode("utf-8-sig"))
     faults = []
 
     def expect(what, found, wanted):

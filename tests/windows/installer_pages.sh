@@ -31,9 +31,6 @@ mkdir -p "$work"
 WINEPREFIX=$prefix wineserver -w || true
 run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
 WINEPREFIX=$prefix wineserver -w || true
-folder_of() {
-    realpath -m "$(WINEPREFIX=$prefix winepath -u "$(run cmd /c echo "%$1%" | tr -d '\r')" 2>/dev/null)"
-}
 dir=$(folder_of LOCALAPPDATA)/Programs/petcalc
 shortcut=$(folder_of USERPROFILE)/Desktop/$title.lnk
 rm -rf "$dir" "$shortcut"

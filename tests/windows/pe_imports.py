@@ -24,7 +24,7 @@ from pe_image import Image
 def main():
     image = Image(sys.argv[1])
     data, offset, image_size = image.data, image.offset, image.size
-    sections, names, writable, section_of = image.sections, image.names, image.writable, image.section_of
+    names, writable, section_of = image.names, image.writable, image.section_of
 
     def string(rva):
         at = offset(rva)

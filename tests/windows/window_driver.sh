@@ -14,6 +14,12 @@ release_arguments() {
     screenshot=$(realpath -m "$4") prefix=$(realpath -m "$5")
 }
 
+# folder_of NAME: a folder of the user's environment (%NAME%) in the Wine
+# prefix `prefix`, as a path here, through the script's own `run`.
+folder_of() {
+    realpath -m "$(WINEPREFIX=$prefix winepath -u "$(run cmd /c echo "%$1%" | tr -d '\r')" 2>/dev/null)"
+}
+
 # unpack_release ZIP TABLE WORK_DIR: the program unpacked from the release
 # ZIP into WORK_DIR/unpacked with TABLE beside it, as a user has it; sets
 # `program` to it. Waits first for a Wine server still running for an earlier
